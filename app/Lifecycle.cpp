@@ -1,0 +1,375 @@
+#include "app/Lifecycle.h"
+
+#include "app/SuiteData.h"
+#include "pim/PlannerStore.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "store/Lists.h"
+#include "store/TableFile.h"
+
+#include <QFileInfo>
+#include <functional>
+
+namespace duv {
+
+namespace {
+
+void hideColumns(GridTable& table, int from, int to)
+{
+    for (int c = from; c <= to; ++c)
+        table.setColumnWidth(c, 0);
+}
+
+} // namespace
+
+void Lifecycle::reportUnreadable(const QString& path, const QString& error)
+{
+    dialogs().showError(QStringLiteral("Cannot read \"%1\": %2").arg(path, error));
+}
+
+void Lifecycle::loadTable(GridTable& table, const QString& relative)
+{
+    QString error;
+    const QString path = DataPath(relative);
+    switch (LoadTable(table, path, &error)) {
+    case LoadResult::Loaded:
+    case LoadResult::Empty:
+        m_data.markPresent(relative);
+        break;
+    case LoadResult::Unreadable:
+        reportUnreadable(path, error);
+        break;
+    case LoadResult::Missing:
+        break;
+    }
+}
+
+void Lifecycle::loadText(QString& text, const QString& relative)
+{
+    QString error;
+    const QString path = DataPath(relative);
+    if (const auto read = ReadTextFile(path, &error)) {
+        text = *read;
+        m_data.markPresent(relative);
+    } else if (!error.isEmpty()) {
+        reportUnreadable(path, error);
+    }
+}
+
+void Lifecycle::loadLineList(QStringList& list, const QString& relative)
+{
+    QString error;
+    const QString path = DataPath(relative);
+    if (const auto read = ReadLineList(path, &error)) {
+        list = *read;
+        m_data.markPresent(relative);
+    } else if (!error.isEmpty()) {
+        reportUnreadable(path, error);
+    }
+}
+
+bool Lifecycle::create()
+{
+    SuiteData& d = m_data;
+
+    // General settings: the movie server folder. Reading them makes the data root.
+    CreateFolderPath(DataRoot());
+    d.serverRoot = ReadIniValue(DataPath(files::kGeneralSettings), QStringLiteral("Movies"),
+                                QStringLiteral("ServerRoot"))
+                       .trimmed();
+    if (!d.serverRoot.isEmpty() && !d.serverRoot.endsWith(QLatin1Char('/')))
+        d.serverRoot += QLatin1Char('/');
+
+    // The planner store; without it the program does not start.
+    const QString database = PlannerStore::path();
+    if (!QFileInfo::exists(database)) {
+        dialogs().showMessage(QStringLiteral("Database not found: ") + database);
+        return false;
+    }
+    QString error;
+    if (!m_planner.open(&error))
+        dialogs().showError(QStringLiteral("Cannot open \"%1\": %2").arg(database, error));
+
+    // Game page lists and table.
+    loadLineList(d.gameWeb, QStringLiteral("Game_Web.csv"));
+    loadLineList(d.gameBorrower, QStringLiteral("Game_Borrower.csv"));
+    loadLineList(d.gameCustom, QStringLiteral("Game_Custom.csv"));
+    loadTable(d.games, QStringLiteral("Game.csv"));
+    d.games.setColumnWidth(0, 0);
+    hideColumns(d.games, 2, 28);
+
+    d.omdbKey = ReadIniValue(DataPath(files::kOmdbSettings), QStringLiteral("Movies"),
+                             QStringLiteral("OMDbApiKey"));
+
+    CreateFolderPath(DataRoot());
+    loadTable(d.artists, QStringLiteral("Artist_Main.csv"));
+    loadTable(d.attach, QStringLiteral("Attach.csv"));
+    loadTable(d.attachMisc, QStringLiteral("Attach_Misc.csv"));
+    loadTable(d.birthdays, QStringLiteral("BirthDay.csv"));
+    loadTable(d.books, QStringLiteral("Book.csv"));
+    loadTable(d.cars, QStringLiteral("Car1.csv"));
+    loadTable(d.contactList, QStringLiteral("Contacts_Main_2022.csv"));
+    loadTable(d.contacts, QStringLiteral("Contacts_New.csv"));
+    loadTable(d.drinks, QStringLiteral("Drinks.csv"));
+    loadTable(d.expenses, QStringLiteral("Expences_Good.csv"));
+    loadTable(d.food, QStringLiteral("Food.csv"));
+    loadTable(d.inventory, QStringLiteral("Home_Inventory.csv"));
+    loadTable(d.movies, QStringLiteral("Movie.csv"));
+    loadTable(d.music, QStringLiteral("Music_Collection.csv"));
+    loadTable(d.diary, QStringLiteral("Diary.csv"));
+    loadTable(d.passwords, QStringLiteral("PasswordKeeper.csv"));
+    for (const QString& name : {QStringLiteral("AdvListView2.csv"), QStringLiteral("AdvListView3.csv")}) {
+        QStringList& list = name.startsWith(QStringLiteral("AdvListView2")) ? d.reminders1 : d.reminders2;
+        QString readError;
+        if (const auto read = ReadReminderList(DataPath(name), &readError)) {
+            list = *read;
+            d.markPresent(name);
+        } else if (!readError.isEmpty()) {
+            reportUnreadable(DataPath(name), readError);
+        }
+    }
+    loadText(d.reminderNote, QStringLiteral("Reminder_Note.txt"));
+
+    // Picture-strip image lists.
+    const auto loadImageList = [&d](QStringList& captions, const QString& relative) {
+        const QString path = DataPath(relative);
+        if (QFileInfo::exists(path))
+            d.markPresent(relative);
+        captions = ReadImageList(path);
+    };
+    loadImageList(d.lyricsImages, QStringLiteral("Lyrics/imagelist.txt"));
+    loadImageList(d.musicImages, QStringLiteral("Music/imagelist.txt"));
+    CreateFolderPath(ProgramPath(QStringLiteral("Scan")));
+    loadImageList(d.carImages, QStringLiteral("Car/imagelist.txt"));
+
+    loadText(d.notePad, QStringLiteral("NotePad.txt"));
+
+    if (d.artists.hasDataRow())
+        d.artists.setCurrentRow(1);
+
+    loadImageList(d.docImages, QStringLiteral("Doc_Images/imagelist.txt"));
+
+    for (int i = 0; i < 5; ++i)
+        loadTable(*d.sports[i], files::kSports[i]);
+
+    prepareTables();
+
+    CreateFolderPath(DataRoot());
+    IniFile ftp(DataPath(files::kFtpSettings));
+    if (QFileInfo::exists(DataPath(files::kFtpSettings)))
+        d.markPresent(files::kFtpSettings);
+    d.ftpHost = ftp.value(QStringLiteral("FTP"), QStringLiteral("Host"));
+    d.ftpUser = ftp.value(QStringLiteral("FTP"), QStringLiteral("User"));
+    d.ftpPass = ftp.value(QStringLiteral("FTP"), QStringLiteral("Pass"));
+
+    loadText(d.diaryLock, QStringLiteral("Diary/Password.ini"));
+    loadText(d.passwordLock, QStringLiteral("Password.ini"));
+
+    QString todoError;
+    if (const auto todo = ReadFileBytes(DataPath(QStringLiteral("ToDoList.tod")), &todoError)) {
+        d.todo = *todo;
+        d.markPresent(QStringLiteral("ToDoList.tod"));
+    } else if (!todoError.isEmpty()) {
+        reportUnreadable(DataPath(QStringLiteral("ToDoList.tod")), todoError);
+    }
+    return true;
+}
+
+// Column widths, header texts and first orderings the pages are designed with.
+void Lifecycle::prepareTables()
+{
+    SuiteData& d = m_data;
+    for (auto& league : d.sports)
+        hideColumns(*league, 2, 21);
+
+    d.books.setColumnWidths({37, 225, 100, 100, 100, 100, 100, 100, 100, 200, 100});
+    d.books.setHeaders({QStringLiteral("#"), QStringLiteral("Book Title:"), QStringLiteral("Author:"),
+                        QStringLiteral("Subject:"), QStringLiteral("Publisher:"),
+                        QStringLiteral("Binding:"), QStringLiteral("Released Date:"),
+                        QStringLiteral("Pages:"), QStringLiteral("Cost:"),
+                        QStringLiteral("Synopsis:"), QStringLiteral("Book Cover:")});
+
+    hideColumns(d.music, 7, 11);
+    d.music.sortByColumn(0);
+
+    d.movies.setColumnCount(18);
+    hideColumns(d.movies, 0, 17);
+    d.movies.setColumnWidth(1, 320);
+    d.movies.setHeaders({QStringLiteral("#"), QStringLiteral("Movie Title"), QStringLiteral("Year"),
+                         QStringLiteral("Released"), QStringLiteral("Genre"),
+                         QStringLiteral("Director"), QStringLiteral("Actors"),
+                         QStringLiteral("Rating"), QStringLiteral("Runtime"), QStringLiteral("Plot"),
+                         QStringLiteral("Poster"), QStringLiteral("IMDb"), QStringLiteral("Writer"),
+                         QStringLiteral("MP4 Path"), QStringLiteral("Country"),
+                         QStringLiteral("Language"), QStringLiteral("Awards"),
+                         QStringLiteral("YouTube")});
+
+    d.birthdays.setColumnWidths({235, 235, 235, 238, 0, 0});
+    hideColumns(d.diary, 2, 3);
+
+    d.passwords.setColumnWidths({300, 0, 0, 0, 0, 0});
+    d.passwords.sortByColumn(0);
+
+    d.cars.setColumnWidth(0, 55);
+    hideColumns(d.cars, 1, 52);
+    d.cars.setColumnWidth(5, 93);
+
+    d.drinks.setColumnWidths({0, 300, 0, 0});
+    d.drinks.sortByColumn(1);
+    d.food.setColumnWidths({0, 320, 0, 0});
+    d.food.sortByColumn(1);
+
+    d.inventory.setHeaders(
+        {QStringLiteral("Item Name:"), QStringLiteral("Model #: :"), QStringLiteral("Serial No:"),
+         QStringLiteral("Category:"), QStringLiteral("Location:"), QStringLiteral("Owner:"),
+         QStringLiteral("Purchase Method:"), QStringLiteral("Purchase Date:"),
+         QStringLiteral("Purchased From"), QStringLiteral("Condition:"), QStringLiteral("Quantity:"),
+         QStringLiteral("Replacement Cost:"), QStringLiteral("Insured:"),
+         QStringLiteral("Original Cost:"), QStringLiteral("Personal Use:"), QStringLiteral("Weight:"),
+         QStringLiteral("Warranty:"), QStringLiteral("Image"), QStringLiteral("Notes")});
+
+    d.contactList.setColumnCount(16);
+    d.contactList.setHeaders(
+        {QStringLiteral("First Name"), QStringLiteral("Last Name"), QStringLiteral("Company"),
+         QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
+         QStringLiteral("Zip"), QStringLiteral("Country"), QStringLiteral("Work"),
+         QStringLiteral("Work Fax"), QStringLiteral("Mobile"), QStringLiteral("Home"),
+         QStringLiteral("Email"), QStringLiteral("Position"), QStringLiteral("Notes"),
+         QStringLiteral("Web")});
+    d.contactList.setColumnWidths(QList<int>(16, 100));
+
+    d.contacts.setColumnWidths({201, 201});
+    hideColumns(d.contacts, 2, 13);
+    d.contacts.setHeaders({QStringLiteral("Full Name"), QStringLiteral("Company"),
+                           QStringLiteral("City/State"), QStringLiteral("Address"),
+                           QStringLiteral("Country"), QStringLiteral("Zip"), QStringLiteral("Email"),
+                           QStringLiteral("Work"), QStringLiteral("Mobile"), QStringLiteral("Work Fax"),
+                           QStringLiteral("Home"), QStringLiteral("Web"), QStringLiteral("Notes"),
+                           QStringLiteral("Picture")});
+
+    d.expenses.setColumnWidths({100, 100, 100, 100, 70, 100, 70, 330});
+    d.expenses.setHeaders({QStringLiteral("Payee:"), QStringLiteral("Category:"),
+                           QStringLiteral("Due Date:"), QStringLiteral("Date Paid:"),
+                           QStringLiteral("Account #:"), QStringLiteral("Paid By:"),
+                           QStringLiteral("Ammount:"), QStringLiteral("Notes:")});
+}
+
+void Lifecycle::loadSecondaryWindowData()
+{
+    // The "Song Lyrics" window loads its table when it is created.
+    loadTable(m_data.lyrics, files::kLyrics);
+    m_data.lyrics.setColumnWidths({130, 145, 0, 0, 0, 0});
+    m_data.lyrics.sortByColumn(0);
+}
+
+void Lifecycle::firstShow()
+{
+    loadLineList(m_data.treeLocations, QStringLiteral("Inventory/TreeLocations.txt"));
+}
+
+bool Lifecycle::close(CloseMode mode)
+{
+    SuiteData& d = m_data;
+    Dialogs& box = dialogs();
+    bool allWritten = true;
+
+    // Step one: the FTP settings; a failure is reported after the tables.
+    QString ftpError;
+    if (d.mayWrite(files::kFtpSettings)) {
+        CreateFolderPath(DataRoot());
+        IniFile ftp;
+        const QString path = DataPath(files::kFtpSettings);
+        if (ftp.load(path)) {
+            ftp.setValue(QStringLiteral("FTP"), QStringLiteral("Host"), d.ftpHost);
+            ftp.setValue(QStringLiteral("FTP"), QStringLiteral("User"), d.ftpUser);
+            ftp.setValue(QStringLiteral("FTP"), QStringLiteral("Pass"), d.ftpPass);
+            ftp.save(path, &ftpError);
+        } else {
+            ftpError = QStringLiteral("Cannot read \"%1\"").arg(path);
+        }
+    }
+
+    using Writer = std::function<bool(const QString& path, QString* error)>;
+    const auto table = [](const GridTable& t) -> Writer {
+        return [&t](const QString& path, QString* error) { return WriteTableFile(t, path, error); };
+    };
+    const auto text = [](const QString& t) -> Writer {
+        return [&t](const QString& path, QString* error) { return WriteTextFile(path, t, error); };
+    };
+    const auto lines = [](const QStringList& l) -> Writer {
+        return [&l](const QString& path, QString* error) { return WriteLineList(path, l, error); };
+    };
+    const auto images = [](const QStringList& l) -> Writer {
+        return [&l](const QString& path, QString* error) { return WriteImageList(path, l, error); };
+    };
+    const auto reminders = [](const QStringList& l) -> Writer {
+        return [&l](const QString& path, QString* error) { return WriteReminderList(path, l, error); };
+    };
+
+    struct Step {
+        QString relative;
+        Writer write;
+    };
+    const Step steps[] = {
+        {QStringLiteral("AdvListView2.csv"), reminders(d.reminders1)},
+        {QStringLiteral("AdvListView3.csv"), reminders(d.reminders2)},
+        {QStringLiteral("Reminder_Note.txt"), text(d.reminderNote)},
+        {QStringLiteral("NotePad.txt"), text(d.notePad)},
+        {QStringLiteral("Music/imagelist.txt"), images(d.musicImages)},
+        {QStringLiteral("Lyrics/imagelist.txt"), images(d.lyricsImages)},
+        {QStringLiteral("Car/imagelist.txt"), images(d.carImages)},
+        {QStringLiteral("Doc_Images/imagelist.txt"), images(d.docImages)},
+        {files::kLyrics, table(d.lyrics)},
+        {QStringLiteral("Movie.csv"), table(d.movies)},
+        {QStringLiteral("Book.csv"), table(d.books)},
+        {QStringLiteral("Movies.txt"), text(d.serverRoot)},
+        {QStringLiteral("BirthDay.csv"), table(d.birthdays)},
+        {QStringLiteral("PasswordKeeper.csv"), table(d.passwords)},
+        {QStringLiteral("Password.ini"), text(d.passwordLock)},
+        {QStringLiteral("Car1.csv"), table(d.cars)},
+        {QStringLiteral("Attach.csv"), table(d.attach)},
+        {QStringLiteral("Attach_Misc.csv"), table(d.attachMisc)},
+        {QStringLiteral("Drinks.csv"), table(d.drinks)},
+        {QStringLiteral("Music_Collection.csv"), table(d.music)},
+        {QStringLiteral("Expences_Good.csv"), table(d.expenses)},
+        {QStringLiteral("ToDoList.tod"),
+         [&d](const QString& path, QString* error) { return WriteFileAtomic(path, d.todo, error); }},
+        {QStringLiteral("Game.csv"), table(d.games)},
+        {QStringLiteral("Contacts_New.csv"), table(d.contacts)},
+        {QStringLiteral("Food.csv"), table(d.food)},
+        {QStringLiteral("Inventory/TreeLocations.txt"), lines(d.treeLocations)},
+        {QStringLiteral("Home_Inventory.csv"), table(d.inventory)},
+        {QStringLiteral("Diary.csv"), table(d.diary)},
+        {files::kSports[0], table(*d.sports[0])},
+        {files::kSports[1], table(*d.sports[1])},
+        {files::kSports[2], table(*d.sports[2])},
+        {files::kSports[3], table(*d.sports[3])},
+        {files::kSports[4], table(*d.sports[4])},
+    };
+
+    for (const Step& step : steps) {
+        if (!d.mayWrite(step.relative))
+            continue;
+        if (step.relative == files::kLyrics && !d.lyrics.hasDataRow()) {
+            box.showMessage(QStringLiteral("No lyric data to save."));
+            continue;
+        }
+        QString error;
+        if (step.write(DataPath(step.relative), &error))
+            continue;
+        allWritten = false;
+        box.showError(error);
+        if (mode == CloseMode::Window)
+            break;
+    }
+
+    if (!ftpError.isEmpty()) {
+        box.showError(ftpError);
+        allWritten = false;
+    }
+    return allWritten;
+}
+
+} // namespace duv

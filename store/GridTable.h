@@ -1,0 +1,95 @@
+#pragma once
+// The in-memory table every catalogue keeps: rows of text cells, row 0 the header row, a
+// fixed number of columns, column widths (0 = hidden), an optional fixed column 0, the current
+// row and the selected range, and the rows a search text hides. Pure data: the grid widget
+// shows it, file operations read and write it, and there is never a second copy of a table.
+//
+// Cells are addressed (row, column) as Qt does.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace duv {
+
+class GridTable : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWidth = 64;
+
+    // A designed table: the header row and one empty data row.
+    explicit GridTable(int columns = 1, int fixedColumns = 0, QObject* parent = nullptr);
+
+    int rowCount() const { return int(m_rows.size()); }
+    void setRowCount(int rows);
+    int columnCount() const { return m_columns; }
+    void setColumnCount(int columns);
+    // The column count of the design; a load never leaves fewer columns.
+    int designColumnCount() const { return m_designColumns; }
+    int fixedColumns() const { return m_fixedColumns; }
+    bool hasDataRow() const { return rowCount() > 1; }
+
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    QStringList row(int row) const { return m_rows.value(row); }
+    void setRow(int row, const QStringList& cells);
+    void setHeaders(const QStringList& headers);
+
+    int columnWidth(int column) const { return m_widths.value(column, kDefaultWidth); }
+    void setColumnWidth(int column, int width);
+    void setColumnWidths(const QList<int>& widths);
+
+    // The selected data row; 0 or less means none.
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+    int selectionTop() const { return m_selTop; }
+    int selectionBottom() const { return m_selBottom; }
+    void setSelection(int top, int bottom);
+
+    void insertRow(int before);
+    void appendRow(const QStringList& cells = {});
+    void removeRow(int row);
+    // Removes every data row of the selected range.
+    void removeSelectedRows();
+    // Data rows ordered by the text of one column, without regard to case; equal texts keep
+    // their order.
+    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    // Writes "1", "2", ... into column 0 of the data rows.
+    void renumber();
+
+    // Shows only the data rows with a cell containing the text (case ignored); empty shows
+    // all. Hidden rows stay in the table and are saved.
+    void narrowDown(const QString& text);
+    QString narrowText() const { return m_narrowText; }
+    bool isRowHidden(int row) const;
+
+    // Replaces every row at once (the file reader's entry point); emits one reset.
+    void replaceRows(QList<QStringList>&& rows, int columns);
+    const QList<QStringList>& rows() const { return m_rows; }
+
+Q_SIGNALS:
+    // Rows or columns were added, removed, reordered or replaced.
+    void tableReset();
+    void cellChanged(int row, int column);
+    void columnWidthChanged(int column);
+    void currentRowChanged(int row);
+    void rowVisibilityChanged();
+
+private:
+    void clampCurrent();
+    void reapplyNarrowDown();
+
+    QList<QStringList> m_rows;
+    QList<int> m_widths;
+    QList<bool> m_hidden;
+    QString m_narrowText;
+    int m_columns;
+    int m_designColumns;
+    int m_fixedColumns;
+    int m_currentRow = 1;
+    int m_selTop = 1;
+    int m_selBottom = 1;
+};
+
+} // namespace duv

@@ -1,0 +1,32 @@
+#pragma once
+// The comma-separated table files and the shared append operation.
+#include <QString>
+#include <QStringList>
+
+namespace duv {
+
+class GridTable;
+
+enum class LoadResult { Loaded, Missing, Empty, Unreadable };
+
+// Replaces the table's rows with the file's records. A missing, empty or unreadable file
+// leaves the table as it was.
+LoadResult LoadTable(GridTable& table, const QString& path, QString* error = nullptr);
+// Writes every row, hidden rows and columns included, atomically. A failure is shown in the
+// error box and leaves the file as it was.
+bool SaveTable(const GridTable& table, const QString& path);
+// The same without showing anything.
+bool WriteTableFile(const GridTable& table, const QString& path, QString* error);
+// Fills the first data row when all its editable cells are empty, else adds a row at the end;
+// the texts go into the columns after the fixed ones.
+void AppendGridRow(GridTable& table, const QStringList& texts);
+
+// The codec itself, for callers that hold text rather than a file.
+QString EncodeTableCell(const QString& text);
+QString EncodeTable(const GridTable& table);
+// Applies file text to the table as a load does; returns false when the text is empty.
+bool DecodeTableInto(GridTable& table, const QString& text);
+// The delimiter a load would use for these two records; a null QChar when none occurs.
+QChar DetectDelimiter(QStringView first, QStringView second);
+
+} // namespace duv

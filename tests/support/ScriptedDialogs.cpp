@@ -1,0 +1,72 @@
+#include "tests/support/ScriptedDialogs.h"
+
+namespace duv::test {
+
+ScriptedDialogs::ScriptedDialogs() : m_previous(Dialogs::install(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    Dialogs::install(m_previous);
+}
+
+void ScriptedDialogs::showMessage(const QString& text)
+{
+    shown << text;
+    messages << text;
+}
+
+void ScriptedDialogs::showError(const QString& text)
+{
+    shown << text;
+    errors << text;
+}
+
+bool ScriptedDialogs::askYesNo(const QString& text)
+{
+    shown << text;
+    questions << text;
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}
+
+std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt,
+                                                  const QString&)
+{
+    shown << prompt;
+    questions << prompt;
+    chooserCaptions << caption;
+    return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
+}
+
+QString ScriptedDialogs::nextFile(const QString& caption, const QString& folder)
+{
+    chooserCaptions << caption;
+    chooserFolders << folder;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedDialogs::openFileName(const QString& caption, const QString& folder,
+                                      const QString&)
+{
+    return nextFile(caption, folder);
+}
+
+QStringList ScriptedDialogs::openFileNames(const QString& caption, const QString& folder,
+                                           const QString&)
+{
+    chooserCaptions << caption;
+    chooserFolders << folder;
+    return filesAnswers.isEmpty() ? QStringList() : filesAnswers.dequeue();
+}
+
+QString ScriptedDialogs::saveFileName(const QString& caption, const QString& folder,
+                                      const QString&, const QString&)
+{
+    return nextFile(caption, folder);
+}
+
+QString ScriptedDialogs::folderName(const QString& caption, const QString& folder)
+{
+    return nextFile(caption, folder);
+}
+
+} // namespace duv::test
