@@ -1,0 +1,267 @@
+// Start-up and close of the main window against real data roots.
+#include "app/Installer.h"
+#include "app/SignalClose.h"
+#include "app/TForm1.h"
+#include "pim/PlannerStore.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+
+using namespace duv;
+using namespace duv::test;
+
+namespace {
+
+// Every file under a folder with its bytes, to see that nothing was touched.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path.mid(folder.size()), readFile(path));
+    }
+    return files;
+}
+
+const QByteArray kAttach = "Image File:\r\n/home/me/car/oil change.jpg\r\n\"receipt, 2019.jpg\"\r\n";
+
+} // namespace
+
+class TestLifecycle : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void missingDatabaseStopsWithoutWriting();
+    void firstStartLaysOutDataRoot();
+    void untouchedFilesComeBackUnchanged();
+    void everyLoadedFileRoundTrips();
+    void missingFilesAreNotCreatedAtClose();
+    void headerOnlyLyricsAreNotWritten();
+    void writeErrorStopsTheCloseAndKeepsTheWindow();
+    void signalClosesWritingEverything();
+    void signalDuringStartWritesNothing();
+    void dataRootWithOtherLetterCase();
+};
+
+void TestLifecycle::missingDatabaseStopsWithoutWriting()
+{
+    TestEnvironment env;
+    env.writeDataFile(QStringLiteral("Book.csv"), "#,Title\r\n1,Dune\r\n");
+    const auto before = snapshot(env.drive());
+    ScriptedDialogs box;
+    TForm1 window;
+    QVERIFY(!window.started());
+    QCOMPARE(box.shown, QStringList{QStringLiteral("Database not found: ") +
+                                    env.dataPath(QStringLiteral("Database/DUVPlanner.mdb"))});
+    window.close();
+    QCOMPARE(snapshot(env.drive()), before);
+}
+
+void TestLifecycle::firstStartLaysOutDataRoot()
+{
+    TestEnvironment env;
+    QString error;
+    QVERIFY2(InstallDataRoot(&error), qPrintable(error));
+    QVERIFY(QFileInfo::exists(env.dataPath(QStringLiteral("Database/DUVPlanner.mdb"))));
+    QVERIFY(QFileInfo::exists(env.dataPath(QStringLiteral("Sports/questionmark.jpg"))));
+    QVERIFY(!QImage(env.dataPath(QStringLiteral("Food/Food.jpg"))).isNull());
+    ScriptedDialogs box;
+    TForm1 window;
+    QVERIFY(window.started());
+    PlannerStore store;
+    QVERIFY(store.database().tables().contains(QStringLiteral("DUVPlanner")));
+    QVERIFY(box.shown.isEmpty());
+}
+
+void TestLifecycle::untouchedFilesComeBackUnchanged()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    env.writeDataFile(QStringLiteral("Attach.csv"), kAttach);
+    env.writeDataFile(QStringLiteral("Attach_Misc.csv"), "Image File:\r\n\"\"\r\n");
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        QVERIFY(window.started());
+        QVERIFY(window.close());
+    }
+    QCOMPARE(env.readDataFile(QStringLiteral("Attach.csv")), kAttach);
+    QCOMPARE(env.readDataFile(QStringLiteral("Attach_Misc.csv")), QByteArray("Image File:\r\n\"\"\r\n"));
+    QVERIFY(box.shown.isEmpty());
+}
+
+void TestLifecycle::everyLoadedFileRoundTrips()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    const QByteArray cp1252Note = "Caf\xe9 at 5\r\n";
+    env.writeDataFile(QStringLiteral("Book.csv"), "x\r\n1,Dune,\"Herbert, Frank\"\r\n");
+    env.writeDataFile(QStringLiteral("Game.csv"), "Title\r\n");
+    env.writeDataFile(QStringLiteral("Sports/NHL.csv"), "#,Player\r\n1,\"Gretzky\"\"99\"\"\"\r\n");
+    env.writeDataFile(QStringLiteral("Reminder_Note.txt"), cp1252Note);
+    env.writeDataFile(QStringLiteral("AdvListView2.csv"), "milk\r\n\"eggs, bread\"\r\n");
+    env.writeDataFile(QStringLiteral("Inventory/TreeLocations.txt"), "Kitchen\r\nGarage\r\n");
+    env.writeDataFile(QStringLiteral("FTPSettings.ini"), "[FTP]\r\nHost=ftp.example.org\r\nUser=me\r\nPass=secret\r\n");
+    env.writeDataFile(QStringLiteral("ToDoList.tod"), QByteArray("\x00\x01todo\xff", 7));
+    env.writeDataFile(QStringLiteral("Car/imagelist.txt"), "a.jpg\r\ngone.jpg\r\n");
+    env.writeDataFile(QStringLiteral("Car/a.jpg"), "jpg");
+
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        QVERIFY(window.started());
+        window.show();
+        SuiteData& d = window.data();
+        QCOMPARE(d.books.cell(1, 2), QStringLiteral("Herbert, Frank"));
+        QCOMPARE(d.books.cell(0, 1), QStringLiteral("Book Title:"));
+        QCOMPARE(d.sports[3]->cell(1, 1), QStringLiteral("Gretzky\"99\""));
+        QCOMPARE(d.reminderNote, QStringLiteral("Café at 5\r\n"));
+        QCOMPARE(d.reminders1, (QStringList{QStringLiteral("milk"), QStringLiteral("eggs, bread")}));
+        QCOMPARE(d.treeLocations, (QStringList{QStringLiteral("Kitchen"), QStringLiteral("Garage")}));
+        QCOMPARE(d.ftpHost, QStringLiteral("ftp.example.org"));
+        QCOMPARE(d.carImages, QStringList{QStringLiteral("a.jpg")});
+        d.treeLocations << QStringLiteral("Attic");
+        QVERIFY(window.close());
+    }
+    QVERIFY(box.shown.isEmpty());
+    QCOMPARE(env.readDataFile(QStringLiteral("Book.csv")),
+             QByteArray("#,Book Title:,Author:,Subject:,Publisher:,Binding:,Released Date:,Pages:,"
+                        "Cost:,Synopsis:,Book Cover:,\"\"\r\n"
+                        "1,Dune,\"Herbert, Frank\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+    QCOMPARE(env.readDataFile(QStringLiteral("Reminder_Note.txt")), QByteArray("Café at 5\r\n"));
+    QCOMPARE(env.readDataFile(QStringLiteral("AdvListView2.csv")), QByteArray("milk\r\n\"eggs, bread\"\r\n"));
+    QCOMPARE(env.readDataFile(QStringLiteral("Car/imagelist.txt")), QByteArray("a.jpg\r\n"));
+    QCOMPARE(env.readDataFile(QStringLiteral("ToDoList.tod")), QByteArray("\x00\x01todo\xff", 7));
+    QVERIFY(env.readDataFile(QStringLiteral("FTPSettings.ini")).contains("Host=ftp.example.org"));
+
+    // What was written is read back the same at the next start.
+    TForm1 again;
+    again.show();
+    QCOMPARE(again.data().treeLocations,
+             (QStringList{QStringLiteral("Kitchen"), QStringLiteral("Garage"), QStringLiteral("Attic")}));
+    QCOMPARE(again.data().sports[3]->cell(1, 1), QStringLiteral("Gretzky\"99\""));
+    QCOMPARE(again.data().books.cell(1, 2), QStringLiteral("Herbert, Frank"));
+}
+
+void TestLifecycle::missingFilesAreNotCreatedAtClose()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    const auto before = snapshot(env.dataRoot());
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        QVERIFY(window.started());
+        QVERIFY(window.close());
+    }
+    QCOMPARE(snapshot(env.dataRoot()), before);
+}
+
+void TestLifecycle::headerOnlyLyricsAreNotWritten()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    env.writeDataFile(QStringLiteral("Lyrics.csv"), "Artist:,Title:,Album:,Lyrics:,Image,MP3 File\n");
+    env.writeDataFile(QStringLiteral("Attach.csv"), kAttach);
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        window.lifecycle().loadSecondaryWindowData();
+        QVERIFY(window.close());
+    }
+    QCOMPARE(box.messages, QStringList{QStringLiteral("No lyric data to save.")});
+    QCOMPARE(env.readDataFile(QStringLiteral("Lyrics.csv")),
+             QByteArray("Artist:,Title:,Album:,Lyrics:,Image,MP3 File\n"));
+    QCOMPARE(env.readDataFile(QStringLiteral("Attach.csv")), kAttach);
+}
+
+void TestLifecycle::writeErrorStopsTheCloseAndKeepsTheWindow()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    env.writeDataFile(QStringLiteral("Book.csv"), "#,Title\r\n1,Dune\r\n");
+    env.writeDataFile(QStringLiteral("Diary.csv"), "#,Name\r\n");
+    env.writeDataFile(QStringLiteral("Movie.csv"), "#,Title\r\n");
+    ScriptedDialogs box;
+    TForm1 window;
+    window.show();
+    // Book.csv turns into a folder: it can no longer be replaced.
+    QFile::remove(env.dataPath(QStringLiteral("Book.csv")));
+    QDir().mkpath(env.dataPath(QStringLiteral("Book.csv")));
+    QFile::remove(env.dataPath(QStringLiteral("Diary.csv")));
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(box.errors.size(), 1);
+    QVERIFY(box.errors.first().contains(QStringLiteral("Book.csv")));
+    // Written before the failure, not after it.
+    QVERIFY(env.readDataFile(QStringLiteral("Movie.csv")).startsWith("#,Movie Title"));
+    QVERIFY(!QFileInfo::exists(env.dataPath(QStringLiteral("Diary.csv"))));
+
+    // Mended, the next close goes through.
+    QDir(env.dataPath(QStringLiteral("Book.csv"))).removeRecursively();
+    QVERIFY(window.close());
+    QVERIFY(QFileInfo::exists(env.dataPath(QStringLiteral("Diary.csv"))));
+}
+
+void TestLifecycle::signalClosesWritingEverything()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    env.writeDataFile(QStringLiteral("Lyrics.csv"), "Artist:\r\n");
+    env.writeDataFile(QStringLiteral("Food.csv"), "#,Title,Picture,Recipe\r\n1,Toast,\"\",\"\"\r\n");
+    ScriptedDialogs box;
+    SignalClose::install();
+    TForm1 window;
+    window.lifecycle().loadSecondaryWindowData();
+    window.data().food.setCell(1, 1, QStringLiteral("Pancakes"));
+    SignalClose watcher(window);
+    std::raise(SIGTERM);
+    QTRY_VERIFY(env.readDataFile(QStringLiteral("Food.csv")).contains("Pancakes"));
+    // Nobody is asked: the message went to standard error, not to a box.
+    QVERIFY(box.shown.isEmpty());
+    QCOMPARE(env.readDataFile(QStringLiteral("Lyrics.csv")), QByteArray("Artist:\r\n"));
+}
+
+void TestLifecycle::signalDuringStartWritesNothing()
+{
+    TestEnvironment env;
+    env.writeDataFile(QStringLiteral("Book.csv"), "#,Title\r\n1,Dune\r\n");
+    const auto before = snapshot(env.drive());
+    // Without the planner database the program waits on its message; a signal ends it.
+    QProcess program;
+    program.setProgram(QStringLiteral(DUV_PROGRAM));
+    program.start();
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(1500);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    QCOMPARE(snapshot(env.drive()), before);
+}
+
+void TestLifecycle::dataRootWithOtherLetterCase()
+{
+    TestEnvironment env;
+    const QString root = env.drive() + QStringLiteral("/duvcsv");
+    QDir().mkpath(root + QStringLiteral("/database"));
+    QVERIFY(PlannerStore::create(root + QStringLiteral("/database/duvplanner.MDB")));
+    writeFile(root + QStringLiteral("/BOOK.csv"), "#,Title\r\n1,Emma\r\n");
+    writeFile(root + QStringLiteral("/car/imagelist.txt"), "x.jpg\r\n");
+    writeFile(root + QStringLiteral("/car/x.jpg"), "jpg");
+    ScriptedDialogs box;
+    TForm1 window;
+    QVERIFY(window.started());
+    QCOMPARE(window.data().books.cell(1, 1), QStringLiteral("Emma"));
+    QCOMPARE(window.data().carImages, QStringList{QStringLiteral("x.jpg")});
+    QVERIFY(window.close());
+    QCOMPARE(readFile(root + QStringLiteral("/car/imagelist.txt")), QByteArray("x.jpg\r\n"));
+    QVERIFY(!QFileInfo::exists(env.drive() + QStringLiteral("/DUVCSV")));
+}
+
+QTEST_MAIN(TestLifecycle)
+#include "tst_lifecycle.moc"
