@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/Secrets.h"
 #include "platform/TextFile.h"
 #include "store/Lists.h"
 #include "store/TableFile.h"
@@ -162,7 +163,15 @@ bool Lifecycle::create()
         d.markPresent(files::kFtpSettings);
     d.ftpHost = ftp.value(QStringLiteral("FTP"), QStringLiteral("Host"));
     d.ftpUser = ftp.value(QStringLiteral("FTP"), QStringLiteral("User"));
-    d.ftpPass = ftp.value(QStringLiteral("FTP"), QStringLiteral("Pass"));
+    const QString storedPass = ftp.value(QStringLiteral("FTP"), QStringLiteral("Pass"));
+    QString passError;
+    if (const auto pass = UnprotectValue(storedPass, &passError)) {
+        d.ftpPass = *pass;
+    } else {
+        d.ftpPassUnreadable = storedPass;
+        dialogs().showError(QStringLiteral("FTP password in \"%1\": %2")
+                                .arg(DataPath(files::kFtpSettings), passError));
+    }
 
     loadText(d.diaryLock, QStringLiteral("Diary/Password.ini"));
     loadText(d.passwordLock, QStringLiteral("Password.ini"));
@@ -284,8 +293,13 @@ bool Lifecycle::close(CloseMode mode)
         if (ftp.load(path)) {
             ftp.setValue(QStringLiteral("FTP"), QStringLiteral("Host"), d.ftpHost);
             ftp.setValue(QStringLiteral("FTP"), QStringLiteral("User"), d.ftpUser);
-            ftp.setValue(QStringLiteral("FTP"), QStringLiteral("Pass"), d.ftpPass);
-            ftp.save(path, &ftpError);
+            std::optional<QString> pass = d.ftpPassUnreadable;
+            if (d.ftpPassUnreadable.isEmpty() || !d.ftpPass.isEmpty())
+                pass = ProtectValue(d.ftpPass, &ftpError);
+            if (pass) {
+                ftp.setValue(QStringLiteral("FTP"), QStringLiteral("Pass"), *pass);
+                ftp.save(path, &ftpError);
+            }
         } else {
             ftpError = QStringLiteral("Cannot read \"%1\"").arg(path);
         }

@@ -65,6 +65,9 @@ public:
     QString serverRoot;
     QString omdbKey;
     QString ftpHost, ftpUser, ftpPass;
+    // A stored FTP password that cannot be decrypted here is kept as it was, never replaced
+    // by an empty one, until the user types a new password.
+    QString ftpPassUnreadable;
 
     // The to-do list's file, kept as read until its page takes it over.
     QByteArray todo;

@@ -3,6 +3,8 @@
 #include "app/SignalClose.h"
 #include "app/TForm1.h"
 #include "pim/PlannerStore.h"
+#include "platform/IniFile.h"
+#include "platform/Secrets.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void firstStartLaysOutDataRoot();
     void untouchedFilesComeBackUnchanged();
     void everyLoadedFileRoundTrips();
+    void unreadableFtpPasswordIsKept();
     void missingFilesAreNotCreatedAtClose();
     void headerOnlyLyricsAreNotWritten();
     void writeErrorStopsTheCloseAndKeepsTheWindow();
@@ -137,7 +140,12 @@ void TestLifecycle::everyLoadedFileRoundTrips()
     QCOMPARE(env.readDataFile(QStringLiteral("AdvListView2.csv")), QByteArray("milk\r\n\"eggs, bread\"\r\n"));
     QCOMPARE(env.readDataFile(QStringLiteral("Car/imagelist.txt")), QByteArray("a.jpg\r\n"));
     QCOMPARE(env.readDataFile(QStringLiteral("ToDoList.tod")), QByteArray("\x00\x01todo\xff", 7));
-    QVERIFY(env.readDataFile(QStringLiteral("FTPSettings.ini")).contains("Host=ftp.example.org"));
+    const IniFile ftp(env.dataPath(QStringLiteral("FTPSettings.ini")));
+    QCOMPARE(ftp.value(QStringLiteral("FTP"), QStringLiteral("Host")), QStringLiteral("ftp.example.org"));
+    // The password read in plain text is stored protected from now on.
+    const QString pass = ftp.value(QStringLiteral("FTP"), QStringLiteral("Pass"));
+    QVERIFY(IsProtectedValue(pass));
+    QCOMPARE(UnprotectValue(pass), std::optional<QString>(QStringLiteral("secret")));
 
     // What was written is read back the same at the next start.
     TForm1 again;
@@ -146,6 +154,24 @@ void TestLifecycle::everyLoadedFileRoundTrips()
              (QStringList{QStringLiteral("Kitchen"), QStringLiteral("Garage"), QStringLiteral("Attic")}));
     QCOMPARE(again.data().sports[3]->cell(1, 1), QStringLiteral("Gretzky\"99\""));
     QCOMPARE(again.data().books.cell(1, 2), QStringLiteral("Herbert, Frank"));
+    QCOMPARE(again.data().ftpPass, QStringLiteral("secret"));
+}
+
+void TestLifecycle::unreadableFtpPasswordIsKept()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    const QByteArray damaged = "[FTP]\r\nHost=h\r\nUser=u\r\nPass=DUVPROT1:AAAAbroken\r\n";
+    env.writeDataFile(QStringLiteral("FTPSettings.ini"), damaged);
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        QCOMPARE(box.errors.size(), 1);
+        QVERIFY(box.errors.first().contains(QStringLiteral("FTPSettings.ini")));
+        QCOMPARE(window.data().ftpPass, QString());
+        QVERIFY(window.close());
+    }
+    QCOMPARE(env.readDataFile(QStringLiteral("FTPSettings.ini")), damaged);
 }
 
 void TestLifecycle::missingFilesAreNotCreatedAtClose()

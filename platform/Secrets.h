@@ -1,0 +1,33 @@
+#pragma once
+// Secrets at rest. Passwords that lock something are kept as salted Argon2id hashes; stored
+// secrets (the password table, account passwords, API keys) are encrypted with a key of the
+// user's own, kept in the user's config folder (mode 0600) and bound to this machine. Values
+// written before either existed are plain text: they are still read, and the next write
+// protects them.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace duv {
+
+// An Argon2id hash string of the password (random salt and work factor inside).
+QString HashPassword(const QString& password);
+bool IsPasswordHash(const QString& stored);
+// Checks a typed password against a lock's stored text: a hash is verified; any other text
+// is the password itself in plain (empty text = the empty password). Compared in constant
+// time.
+bool VerifyPassword(const QString& stored, const QString& typed);
+
+// "DUVPROT1:" followed by Base64 of nonce and ciphertext; nullopt (error set) when the key
+// cannot be made or read.
+std::optional<QString> ProtectValue(const QString& plain, QString* error = nullptr);
+bool IsProtectedValue(const QString& stored);
+// The plain text of a stored value; a value that is not protected is returned as it is.
+// nullopt (error set) when a protected value is damaged or was protected elsewhere.
+std::optional<QString> UnprotectValue(const QString& stored, QString* error = nullptr);
+
+// A uniformly distributed number in [0, upperBound) from the system's secure source.
+quint32 SecureRandomUniform(quint32 upperBound);
+bool ConstantTimeEquals(const QByteArray& a, const QByteArray& b);
+
+} // namespace duv
