@@ -1,0 +1,55 @@
+#include "store/PictureLoader.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace duv {
+
+PictureLoad LoadPictureQuietly(QLabel* picture, const QString& path)
+{
+    if (picture)
+        picture->clear();
+    if (path.trimmed().isEmpty())
+        return PictureLoad::NoPath;
+    if (!QFileInfo(path).isFile())
+        return PictureLoad::Missing;
+
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return PictureLoad::Unsupported;
+    if (picture) {
+        const QSize box = picture->contentsRect().size();
+        // A label not laid out yet has no size to fit into; it gets the picture as it is.
+        const QImage shown = box.isEmpty()
+                                 ? image
+                                 : image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture->setPixmap(QPixmap::fromImage(shown));
+    }
+    return PictureLoad::Loaded;
+}
+
+bool LoadPicture(QLabel* picture, const QString& path)
+{
+    switch (LoadPictureQuietly(picture, path)) {
+    case PictureLoad::Loaded:
+        return true;
+    case PictureLoad::NoPath:
+        return false;
+    case PictureLoad::Missing:
+        dialogs().showMessage(QStringLiteral("Image file missing: ") + path);
+        return false;
+    case PictureLoad::Unsupported:
+        dialogs().showMessage(QStringLiteral("Image format not supported: ") + path);
+        return false;
+    }
+    return false;
+}
+
+} // namespace duv

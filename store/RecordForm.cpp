@@ -1,0 +1,324 @@
+#include "store/RecordForm.h"
+
+#include "platform/Dialogs.h"
+#include "store/GridTable.h"
+#include "store/PictureLoader.h"
+#include "store/StringGrid.h"
+#include "store/TableFile.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace duv {
+
+namespace {
+
+const QString kCellBreak = QStringLiteral("\r\n");
+const QString kEditBreak = QStringLiteral("\n");
+
+QString toCellBreaks(QString text)
+{
+    return text.replace(kEditBreak, kCellBreak);
+}
+
+QString toEditBreaks(QString text)
+{
+    return text.replace(kCellBreak, kEditBreak);
+}
+
+void setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(box))
+        rich->setPlainText(text);
+}
+
+} // namespace
+
+RecordForm::RecordForm(GridTable& table, QString tableFilePath, QObject* parent)
+    : QObject(parent), m_table(table), m_path(std::move(tableFilePath))
+{
+}
+
+void RecordForm::bindField(int column, QWidget* field, const QString& label)
+{
+    Q_ASSERT(qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
+             qobject_cast<QTextEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+             qobject_cast<QLabel*>(field));
+    m_fields.append({column, field, label});
+}
+
+void RecordForm::setSummaryBox(QWidget* box)
+{
+    Q_ASSERT(qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box));
+    m_summary = box;
+}
+
+void RecordForm::setPicture(int column, QLabel* picture, QLineEdit* pictureSearch)
+{
+    m_pictureColumn = column;
+    m_picture = picture;
+    m_pictureSearch = pictureSearch;
+}
+
+void RecordForm::setMessages(const QString& added, const QString& changed, const QString& deleted)
+{
+    m_addedMessage = added;
+    m_changedMessage = changed;
+    m_deletedMessage = deleted;
+}
+
+void RecordForm::attachGrid(StringGrid* grid)
+{
+    connect(grid, &StringGrid::cellClicked, this, [this] {
+        if (m_reactToClicks)
+            ShowRecord();
+    });
+}
+
+QString RecordForm::fieldText(const QWidget* field)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return toCellBreaks(plain->toPlainText());
+    if (auto* rich = qobject_cast<const QTextEdit*>(field))
+        return toCellBreaks(rich->toPlainText());
+    if (auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    if (auto* label = qobject_cast<const QLabel*>(field))
+        return label->text();
+    return {};
+}
+
+void RecordForm::setFieldText(QWidget* field, const QString& cellText)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setText(cellText);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        plain->setPlainText(toEditBreaks(cellText));
+    } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+        rich->setPlainText(toEditBreaks(cellText));
+    } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        // A known entry is selected; other text can only be kept where the user may type.
+        const int index = cellText.isEmpty() ? -1 : combo->findText(cellText, Qt::MatchExactly);
+        combo->setCurrentIndex(index);
+        if (index < 0 && combo->isEditable())
+            combo->setEditText(cellText);
+    } else if (auto* label = qobject_cast<QLabel*>(field)) {
+        label->setText(cellText);
+    }
+}
+
+QStringList RecordForm::recordTexts() const
+{
+    const int first = m_table.fixedColumns();
+    QStringList texts(std::max(0, m_table.columnCount() - first));
+    for (const Field& f : m_fields)
+        if (f.widget && f.column >= first && f.column - first < texts.size())
+            texts[f.column - first] = fieldText(f.widget);
+    return texts;
+}
+
+bool RecordForm::hasCurrentRecord() const
+{
+    const int row = m_table.currentRow();
+    return row >= 1 && row < m_table.rowCount();
+}
+
+bool RecordForm::ShowRecord()
+{
+    if (!hasCurrentRecord())
+        return false;
+    const int row = m_table.currentRow();
+    for (const Field& f : std::as_const(m_fields))
+        if (f.widget)
+            setFieldText(f.widget, m_table.cell(row, f.column));
+    showPicture(row);
+    fillSummary();
+    Q_EMIT recordShown(row);
+    return true;
+}
+
+bool RecordForm::AddRecord()
+{
+    const int oldCount = m_table.rowCount();
+    const QStringList oldFirst = m_table.row(1);
+    const int current = m_table.currentRow();
+    const int top = m_table.selectionTop();
+    const int bottom = m_table.selectionBottom();
+
+    AppendGridRow(m_table, recordTexts());
+    const bool grew = m_table.rowCount() > oldCount;
+    const int row = grew ? m_table.rowCount() - 1 : 1;
+    showPicture(row);
+    if (m_table.hasDataRow() && !save()) {
+        if (grew)
+            m_table.setRowCount(oldCount);
+        else
+            m_table.setRow(1, oldFirst);
+        restoreSelection(current, top, bottom);
+        return false;
+    }
+    tell(m_addedMessage);
+    Q_EMIT recordAdded(row);
+    return true;
+}
+
+bool RecordForm::SaveRecord()
+{
+    if (!hasCurrentRecord())
+        return false;
+    const int row = m_table.currentRow();
+    const QStringList before = m_table.row(row);
+    for (const Field& f : std::as_const(m_fields))
+        if (f.widget)
+            m_table.setCell(row, f.column, fieldText(f.widget));
+    if (m_table.hasDataRow() && !save()) {
+        m_table.setRow(row, before);
+        return false;
+    }
+    tell(m_changedMessage);
+    Q_EMIT recordSaved(row);
+    return true;
+}
+
+bool RecordForm::DeleteRecord()
+{
+    if (!hasCurrentRecord())
+        return false;
+    if (!dialogs().askYesNo(m_deleteQuestion))
+        return false;
+
+    // Removing rows moves the current row; that must not show some other record meanwhile.
+    m_reactToClicks = false;
+    const int current = m_table.currentRow();
+    const int top = std::max(1, m_table.selectionTop());
+    const int bottom = std::min(m_table.selectionBottom(), m_table.rowCount() - 1);
+    QList<QStringList> removed;
+    for (int r = top; r <= bottom; ++r)
+        removed.append(m_table.row(r));
+
+    m_table.removeSelectedRows();
+    const bool gaveBack = !m_table.hasDataRow();
+    if (gaveBack)
+        m_table.setRowCount(2);
+    if (!save()) {
+        if (gaveBack)
+            m_table.setRowCount(1);
+        reinsertRows(top, removed);
+        restoreSelection(current, top, bottom);
+        m_reactToClicks = true;
+        return false;
+    }
+    clearFields();
+    clearSummary();
+    m_reactToClicks = true;
+    tell(m_deletedMessage);
+    Q_EMIT recordsDeleted();
+    return true;
+}
+
+bool RecordForm::RemoveCurrentRow()
+{
+    if (!hasCurrentRecord())
+        return false;
+    const int current = m_table.currentRow();
+    const int top = m_table.selectionTop();
+    const int bottom = m_table.selectionBottom();
+    const QStringList removed = m_table.row(current);
+
+    // Unlike DeleteRecord, the only data row goes too and the header stays alone; such a table
+    // is not written until something puts a record back (or the program closes).
+    m_table.removeRow(current);
+    if (m_table.hasDataRow() && !save()) {
+        reinsertRows(current, {removed});
+        restoreSelection(current, top, bottom);
+        return false;
+    }
+    clearFields();
+    tell(m_deletedMessage);
+    Q_EMIT recordsDeleted();
+    return true;
+}
+
+void RecordForm::ClearRecordFields()
+{
+    clearFields();
+    clearSummary();
+    if (m_pictureSearch)
+        m_pictureSearch->clear();
+    if (m_picture)
+        m_picture->clear();
+}
+
+void RecordForm::clearFields()
+{
+    for (const Field& f : std::as_const(m_fields))
+        if (f.widget)
+            setFieldText(f.widget, QString());
+}
+
+void RecordForm::clearSummary()
+{
+    setBoxText(m_summary, QString());
+}
+
+void RecordForm::fillSummary()
+{
+    if (!m_summary)
+        return;
+    QStringList lines;
+    for (const Field& f : std::as_const(m_fields)) {
+        if (f.label.isEmpty() || !f.widget)
+            continue;
+        // Labels are often the field captions ("Title:"); the line gets one colon either way.
+        QString label = f.label.trimmed();
+        if (label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        lines.append(label + QStringLiteral(": ") + toEditBreaks(fieldText(f.widget)));
+    }
+    setBoxText(m_summary, lines.join(kEditBreak));
+}
+
+void RecordForm::showPicture(int row)
+{
+    if (m_pictureColumn >= 0 && m_picture)
+        LoadPicture(m_picture, m_table.cell(row, m_pictureColumn));
+}
+
+bool RecordForm::save()
+{
+    return SaveTable(m_table, m_path);
+}
+
+void RecordForm::reinsertRows(int at, const QList<QStringList>& rows)
+{
+    // Rebuilding the row list shares every cell with the table; nothing is deep-copied.
+    const QList<QStringList>& now = m_table.rows();
+    at = std::clamp(at, 1, int(now.size()));
+    QList<QStringList> restored;
+    restored.reserve(now.size() + rows.size());
+    restored.append(now.mid(0, at));
+    restored.append(rows);
+    restored.append(now.mid(at));
+    m_table.replaceRows(std::move(restored), m_table.columnCount());
+}
+
+void RecordForm::restoreSelection(int current, int top, int bottom)
+{
+    m_table.setCurrentRow(current);
+    m_table.setSelection(top, bottom);
+}
+
+void RecordForm::tell(const QString& message)
+{
+    if (!message.isEmpty())
+        dialogs().showMessage(message);
+}
+
+} // namespace duv

@@ -1,0 +1,67 @@
+#pragma once
+// The grid every catalogue page shows its table in. The table's header row is the grid's
+// header, column widths come from the table (0 hides a column), rows a search hides are not
+// shown, a fixed column 0 looks like a header and is never edited, and the selected rows and
+// the table's current row and selection always agree, whichever side changed them.
+#include "store/GridModel.h"
+
+#include <QTableView>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace duv {
+
+class GridTable;
+
+class StringGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    // name is the designer name: the objectName and the accessible name.
+    StringGrid(GridTable& table, const QString& name, QWidget* parent = nullptr);
+
+    GridTable& table() const { return m_table; }
+    GridModel* gridModel() const { return m_model; }
+
+    void setBanded(bool banded) { m_model->setBanded(banded); }
+    void setRowColour(GridModel::RowColour colour) { m_model->setRowColour(std::move(colour)); }
+    // In-place editing of the non-fixed cells; off unless a page asks.
+    void setEditable(bool editable);
+
+Q_SIGNALS:
+    // Table row and column of a click on a data cell.
+    void cellClicked(int row, int column);
+    void cellDoubleClicked(int row, int column);
+
+private:
+    void applyColumnWidth(int column);
+    void applyAllColumnWidths();
+    void onModelReset();
+    void showTableSelection(bool scroll);
+    void takeViewSelection();
+
+    GridTable& m_table;
+    GridModel* m_model;
+    // Set while one side copies the selection to the other, so the copy does not echo back.
+    bool m_syncing = false;
+};
+
+// A caption and a line whose text narrows the table down to the rows that contain it.
+class GridSearchBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GridSearchBar(GridTable& table, QWidget* parent = nullptr);
+
+    QLabel* caption() const { return m_caption; }
+    QLineEdit* searchLine() const { return m_line; }
+    void setCaption(const QString& text);
+
+private:
+    QLabel* m_caption;
+    QLineEdit* m_line;
+};
+
+} // namespace duv
