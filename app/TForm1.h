@@ -1,26 +1,59 @@
 #pragma once
 // The main window: it owns the suite's data for the run, runs the start-up steps when it is
-// created and the close steps when it closes.
+// created and the close steps when it closes, and holds every page and every way of
+// reaching one: the two mega-menu bars, the navigation bar, the main menu and ShowPage.
 #include "app/Lifecycle.h"
 #include "app/SuiteData.h"
 #include "pim/PlannerStore.h"
+#include "services/PageHost.h"
 
 #include <QMainWindow>
 
-class QStackedWidget;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBox;
 
 namespace duv {
 
-class TForm1 : public QMainWindow
+class MegaMenuBar;
+class ThemeChooser;
+class ToolPanelTab;
+class WebBrowserPage;
+
+class TForm1 : public QMainWindow, public PageHost
 {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // False when start-up stopped (the planner database is missing).
     bool started() const { return m_started; }
     SuiteData& data() { return m_data; }
     Lifecycle& lifecycle() { return m_lifecycle; }
+
+    // Makes a page the displayed page; every means of navigation ends here.
+    void ShowPage(int page) override;
+    int currentPage() const;
+    QWidget* page(int index) const;
+    // Puts a built page in place of its empty stand-in.
+    void setPage(int index, QWidget* page);
+    // Marks an item of bar 1 or bar 3.
+    void markMegaItem(int bar, int item) override;
+    MegaMenuBar* megaMenu(int bar) const;
+    QToolBox* navigationBar() const { return AdvNavBar2; }
+
+    // The side tool panels: "DUV Notes:" … "DUV News", and the reminder panel.
+    ToolPanelTab* toolPanels() const override { return AdvToolPanel_Notes; }
+    ToolPanelTab* reminderPanels() const override { return AdvToolPanelTab_Rem; }
+    QWidget* navigationPanel(int index) const override;
+    void markFilePresent(const QString& relativePath) override { m_data.markPresent(relativePath); }
+
+    // The floating picture panel of the side bar.
+    void showFloatingPicture(const QString& path) override;
+    void hideFloatingPicture() override;
 
     // The close sequence of a signal: nobody is asked, messages go to standard error, every
     // file is tried. True when everything was written.
@@ -32,6 +65,8 @@ public:
 Q_SIGNALS:
     // Emitted once, the first time the window is shown.
     void firstShown();
+    // The displayed page changed.
+    void pageShown(int page);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -39,11 +74,31 @@ protected:
 
 private:
     void buildWindow();
+    void buildSideBar(QWidget* parent);
+    void buildMenus();
+    void buildFileMenu();
+    void buildImportExportMenu();
+    void buildToolsAndHelpMenus();
+    void openWebLink(const QString& address, bool reportFailure);
+    void showMakerPageInBrowser(const QString& address);
+    void onMegaBarClicked();
 
     SuiteData m_data;
     PlannerStore m_planner;
     Lifecycle m_lifecycle;
-    QStackedWidget* AdvPageControl1 = nullptr;
+
+    MegaMenuBar* AdvSmoothMegaMenu1 = nullptr;
+    MegaMenuBar* AdvSmoothMegaMenu3 = nullptr;
+    QFrame* AdvSmoothPanel17 = nullptr;
+    QToolBox* AdvNavBar2 = nullptr;
+    QFrame* AdvSmoothPanel53 = nullptr;
+    QLabel* Image16 = nullptr;
+    QTabWidget* AdvPageControl1 = nullptr;
+    ToolPanelTab* AdvToolPanel_Notes = nullptr;
+    ToolPanelTab* AdvToolPanelTab_Rem = nullptr;
+    ThemeChooser* AdvSmoothPanel_Theme = nullptr;
+    WebBrowserPage* m_webBrowser = nullptr;
+
     bool m_started = false;
     bool m_shown = false;
     bool m_closed = false;

@@ -1,0 +1,286 @@
+// Navigation of the main window: pages, mega-menu bars, navigation bar, menus, side panels.
+#include "app/MegaMenuBar.h"
+#include "app/Navigation.h"
+#include "app/TForm1.h"
+#include "services/ToolPanelTab.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBox>
+#include <memory>
+
+using namespace duv;
+using namespace duv::test;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void layoutAndPages();
+    void fileEntries_data();
+    void fileEntries();
+    void megaItemsShowTheirPages();
+    void navigationPanelShowsItsPage();
+    void barClickSyncsNavigation();
+    void coverPanelHidesOnlyOnRealChange();
+    void passwordKeeperSlidesOutItsPanel();
+    void lockedPanelStaysOpen();
+    void webLinksReportFailure_data();
+    void webLinksReportFailure();
+    void closeEntryClosesLikeTheWindow();
+    void everyControlHasAName();
+    void languageAtStartAndFromTheMenu();
+    void themeChooserFromTheToolsMenu();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<ScriptedDialogs> m_box;
+    std::unique_ptr<TForm1> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    m_env->createDataRoot();
+    m_box = std::make_unique<ScriptedDialogs>();
+    m_window = std::make_unique<TForm1>();
+    QVERIFY(m_window->started());
+    m_window->show();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_box.reset();
+    m_env.reset();
+}
+
+void TestMainWindow::layoutAndPages()
+{
+    TForm1& w = *m_window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("DUV Belvix"));
+    auto* pages = w.findChild<QTabWidget*>(QStringLiteral("AdvPageControl1"));
+    QVERIFY(pages);
+    QCOMPARE(pages->count(), 27);
+    QVERIFY(!pages->tabBar()->isVisible());
+    for (int i = 0; i < PageCount; ++i) {
+        QCOMPARE(pages->widget(i)->objectName(), QLatin1String(kPages[i].component));
+        QCOMPARE(pages->tabText(i), QLatin1String(kPages[i].caption));
+    }
+    QCOMPARE(w.currentPage(), int(PageDayCalendar));
+    QCOMPARE(w.navigationBar()->count(), 10);
+    QCOMPARE(w.megaMenu(1)->itemCount(), 14);
+    QCOMPARE(w.megaMenu(3)->itemCount(), 13);
+    QCOMPARE(w.megaMenu(3)->itemCaption(12), QStringLiteral("Actors Info"));
+    QVERIFY(!w.findChild<QWidget*>(QStringLiteral("AdvSmoothPanel53"))->isVisible());
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("AdvSmoothPanel17"))->width(), 256);
+    QCOMPARE(w.toolPanels()->panelCount(), 10);
+    QCOMPARE(w.reminderPanels()->panelCaption(0), QStringLiteral("Reminder Notes/Documents"));
+}
+
+void TestMainWindow::fileEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<int>("item");
+    for (const FileEntry& e : kFileEntries)
+        if (e.page >= 0)
+            QTest::newRow(e.name) << QString::fromLatin1(e.name) << e.page << e.bar << e.item;
+}
+
+void TestMainWindow::fileEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, page);
+    QFETCH(int, bar);
+    QFETCH(int, item);
+    auto* action = m_window->findChild<QAction*>(entry);
+    QVERIFY(action);
+    const int marked1 = m_window->megaMenu(1)->markedItem();
+    const int marked3 = m_window->megaMenu(3)->markedItem();
+    action->trigger();
+    QCOMPARE(m_window->currentPage(), page);
+    QCOMPARE(m_window->megaMenu(1)->markedItem(), bar == 1 ? item : marked1);
+    QCOMPARE(m_window->megaMenu(3)->markedItem(), bar == 3 ? item : marked3);
+}
+
+void TestMainWindow::megaItemsShowTheirPages()
+{
+    MegaMenuBar* bar3 = m_window->megaMenu(3);
+    bar3->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu3_Item11"))->click();
+    QCOMPARE(m_window->currentPage(), int(PageBookCollection));
+    QCOMPARE(bar3->markedItem(), 11);
+    // An index outside the table does nothing.
+    Q_EMIT bar3->itemClicked(13);
+    Q_EMIT bar3->itemClicked(-1);
+    QCOMPARE(m_window->currentPage(), int(PageBookCollection));
+    m_window->megaMenu(1)->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu1_Item13"))->click();
+    QCOMPARE(m_window->currentPage(), int(PageGameCollection));
+}
+
+void TestMainWindow::navigationPanelShowsItsPage()
+{
+    m_window->navigationBar()->setCurrentIndex(7);
+    QCOMPARE(m_window->currentPage(), int(PageVideoPlayer));
+    QCOMPARE(m_window->navigationBar()->itemText(7), QStringLiteral("Movie Watcher"));
+}
+
+void TestMainWindow::barClickSyncsNavigation()
+{
+    m_window->megaMenu(1)->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu1_Item4"))->click();
+    QCOMPARE(m_window->currentPage(), int(PageExpenses));
+    QCOMPARE(m_window->navigationBar()->currentIndex(), 4);
+    // A page without a panel of its own leaves the navigation bar where it is.
+    m_window->megaMenu(3)->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu3_Item2"))->click();
+    QCOMPARE(m_window->currentPage(), int(PageHolidays));
+    QCOMPARE(m_window->navigationBar()->currentIndex(), 4);
+}
+
+void TestMainWindow::coverPanelHidesOnlyOnRealChange()
+{
+    auto* cover = m_window->findChild<QWidget*>(QStringLiteral("AdvSmoothPanel53"));
+    m_window->findChild<QAction*>(QStringLiteral("BookCollection1"))->trigger();
+    m_window->showFloatingPicture(m_env->dataPath(QStringLiteral("missing.jpg")));
+    QVERIFY(cover->isVisible());
+    m_window->findChild<QAction*>(QStringLiteral("BookCollection1"))->trigger();
+    QVERIFY(cover->isVisible());
+    m_window->findChild<QAction*>(QStringLiteral("Diary2"))->trigger();
+    QVERIFY(!cover->isVisible());
+}
+
+void TestMainWindow::passwordKeeperSlidesOutItsPanel()
+{
+    ToolPanelTab* panels = m_window->toolPanels();
+    QSignalSpy out(panels, &ToolPanelTab::tabSlideOut);
+    QSignalSpy done(panels, &ToolPanelTab::tabSlideOutDone);
+    const int page = m_window->currentPage();
+    m_window->findChild<QAction*>(QStringLiteral("PasswordKeeper1"))->trigger();
+    QCOMPARE(m_window->currentPage(), page);
+    QCOMPARE(panels->openPanel(), panels->indexOf(QStringLiteral("Password Keeper:")));
+    QCOMPARE(out.size(), 1);
+    QCOMPARE(out.first().first().toInt(), 2);
+    QTRY_COMPARE(done.size(), 1);
+}
+
+void TestMainWindow::lockedPanelStaysOpen()
+{
+    ToolPanelTab* panels = m_window->toolPanels();
+    QSignalSpy in(panels, &ToolPanelTab::tabSlideIn);
+    panels->slideOut(QStringLiteral("DUV News"));
+    auto* panel = m_window->findChild<QWidget*>(QStringLiteral("AdvToolPanel_Notes_Panel"));
+    QVERIFY(panel->isVisible());
+    m_window->findChild<QAbstractButton*>(QStringLiteral("AdvToolPanel_Notes_Lock"))->click();
+    QVERIFY(panels->isLocked());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(panel, &leave);
+    QTest::qWait(900);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(in.size(), 0);
+
+    // Unlocked, leaving it lets it slide back in.
+    m_window->findChild<QAbstractButton*>(QStringLiteral("AdvToolPanel_Notes_Lock"))->click();
+    QVERIFY(!panels->isLocked());
+    QCoreApplication::sendEvent(panel, &leave);
+    QTRY_COMPARE(in.size(), 1);
+    QVERIFY(!panel->isVisible());
+}
+
+void TestMainWindow::webLinksReportFailure_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("YouTube") << QStringLiteral("YouTubeLink1") << false;
+    QTest::newRow("Facebook") << QStringLiteral("FacebookLink1") << true;
+    QTest::newRow("Tutorials") << QStringLiteral("HowToTutorials1") << true;
+    QTest::newRow("Mobile app") << QStringLiteral("DUVBelvixMobileApp1") << true;
+    QTest::newRow("Report bugs") << QStringLiteral("ReportBugs1") << true;
+}
+
+void TestMainWindow::webLinksReportFailure()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, reported);
+    RecordingShell shell;
+    shell.succeed = false;
+    m_window->findChild<QAction*>(entry)->trigger();
+    QCOMPARE(shell.openedUrls.size(), 1);
+    QVERIFY(shell.openedUrls.first().isValid());
+    QCOMPARE(m_box->messages,
+             reported ? QStringList{QStringLiteral("Unable to open browser. Please check your internet connection.")}
+                      : QStringList());
+}
+
+void TestMainWindow::closeEntryClosesLikeTheWindow()
+{
+    m_env->writeDataFile(QStringLiteral("Lyrics.csv"), "Artist:\r\n");
+    m_window.reset(new TForm1);
+    m_window->lifecycle().loadSecondaryWindowData();
+    m_window->show();
+    QAction* close = m_window->findChild<QAction*>(QStringLiteral("CloseDUVBelvix1"));
+    QCOMPARE(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    close->trigger();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_box->messages, QStringList{QStringLiteral("No lyric data to save.")});
+}
+
+void TestMainWindow::everyControlHasAName()
+{
+    for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>())
+        if (!button->objectName().startsWith(QStringLiteral("qt_")))
+            QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(),
+                     qPrintable(button->objectName()));
+    for (QAction* action : m_window->menuBar()->findChildren<QAction*>())
+        if (!action->isSeparator() && !action->objectName().isEmpty())
+            QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));
+}
+
+void TestMainWindow::languageAtStartAndFromTheMenu()
+{
+    m_env->writeDataFile(QStringLiteral("Languages/Lang_EN.ini"),
+                         "[MenuFile]\r\nDiary=My Journal\r\n");
+    m_env->writeDataFile(QStringLiteral("Languages/Lang_DE.ini"),
+                         "[MenuFile]\r\nDiary=Tagebuch\r\n[MenuIE]\r\nImportTo=Importieren nach...\r\n");
+    m_window.reset(new TForm1);
+    auto* diary = m_window->findChild<QAction*>(QStringLiteral("Diary2"));
+    QCOMPARE(diary->text(), QStringLiteral("My Journal"));
+    m_window->findChild<QAction*>(QStringLiteral("Language_DE"))->trigger();
+    QCOMPARE(diary->text(), QStringLiteral("Tagebuch"));
+    QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("ImportTo_Diary"))->text(),
+             QStringLiteral("Importieren nach..."));
+    // Catalogues that keep English captions.
+    QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("ImportTo_Books"))->text(),
+             QStringLiteral("Import To..."));
+    // A language without its file falls back to English.
+    m_window->findChild<QAction*>(QStringLiteral("Language_FR"))->trigger();
+    QCOMPARE(diary->text(), QStringLiteral("Diary"));
+    // Every start begins with the English file again.
+    m_window->findChild<QAction*>(QStringLiteral("Language_DE"))->trigger();
+    QVERIFY(m_window->close());
+    m_window.reset(new TForm1);
+    QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("Diary2"))->text(), QStringLiteral("My Journal"));
+    QVERIFY(m_box->shown.isEmpty());
+}
+
+void TestMainWindow::themeChooserFromTheToolsMenu()
+{
+    auto* chooser = m_window->findChild<QWidget*>(QStringLiteral("AdvSmoothPanel_Theme"));
+    QVERIFY(chooser && !chooser->isVisible());
+    m_window->findChild<QAction*>(QStringLiteral("ChangeTheme1"))->trigger();
+    QVERIFY(chooser->isVisible());
+    // In the client area, below the menu bar.
+    QCOMPARE(chooser->mapTo(m_window->centralWidget(), QPoint(0, 0)), QPoint(400, 232));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
