@@ -21,6 +21,8 @@ namespace duv {
 int RunApplication(int argc, char** argv)
 {
     SignalClose::install();
+    // The embedded browser shares its GL context with the window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("DUVContactManager"));
     QApplication::setApplicationName(QStringLiteral("duvbelvix"));

@@ -68,6 +68,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_lifecycle(m_data, m_pla
         return;
     buildWindow();
     buildMenus();
+    buildPages();
     AdvSmoothPanel_Theme->applySavedTheme();
     ApplyLanguage(DataPath(QStringLiteral("Languages/Lang_EN.ini")), this);
     ShowPage(PageDayCalendar);
@@ -305,6 +306,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    collectPageData();
     if (!m_lifecycle.close(Lifecycle::CloseMode::Window)) {
         event->ignore();
         return;
@@ -318,6 +320,7 @@ bool TForm1::closeForSignal()
 {
     if (m_closed || !m_started)
         return true;
+    collectPageData();
     ConsoleDialogs console;
     Dialogs* previous = Dialogs::install(&console);
     const bool ok = m_lifecycle.close(Lifecycle::CloseMode::Signal);

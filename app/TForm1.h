@@ -17,6 +17,7 @@ class QToolBox;
 
 namespace duv {
 
+class FtpPage;
 class MegaMenuBar;
 class ThemeChooser;
 class ToolPanelTab;
@@ -76,6 +77,9 @@ private:
     void buildWindow();
     void buildSideBar(QWidget* parent);
     void buildMenus();
+    void buildPages();
+    // Copies what the pages hold for the close steps into the suite's data.
+    void collectPageData();
     void buildFileMenu();
     void buildImportExportMenu();
     void buildToolsAndHelpMenus();
@@ -98,6 +102,7 @@ private:
     ToolPanelTab* AdvToolPanelTab_Rem = nullptr;
     ThemeChooser* AdvSmoothPanel_Theme = nullptr;
     WebBrowserPage* m_webBrowser = nullptr;
+    FtpPage* m_ftpPage = nullptr;
 
     bool m_started = false;
     bool m_shown = false;

@@ -546,11 +546,22 @@ QPalette ThemePalette(const ThemeColours& c)
     return palette;
 }
 
+// The desktop's fixed font when it really is fixed-pitch; some families that fontconfig
+// offers for "monospace" are not reported fixed by Qt, so well-known ones are tried first.
+static QString fixedPitchFamily()
+{
+    const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (const QString& family : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"), system})
+        if (QFontInfo(QFont(family)).fixedPitch())
+            return QFontInfo(QFont(family)).family();
+    return system;
+}
+
 QString ThemeStyleSheet(const ThemeColours& c)
 {
     QString font;
     if (c.monospace) {
-        const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        const QString family = fixedPitchFamily();
         font = QStringLiteral("QWidget { font-family: \"%1\"; }").arg(family);
     }
     const std::pair<const char*, QString> tokens[] = {

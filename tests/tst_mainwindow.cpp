@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -237,9 +238,14 @@ void TestMainWindow::closeEntryClosesLikeTheWindow()
 void TestMainWindow::everyControlHasAName()
 {
     for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>())
-        if (!button->objectName().startsWith(QStringLiteral("qt_")))
+        // Qt's own parts (the menu bar's extension, a line edit's action buttons) are named by
+        // what they belong to.
+        if (!button->objectName().startsWith(QStringLiteral("qt_")) &&
+            !qobject_cast<QLineEdit*>(button->parentWidget()))
             QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(),
-                     qPrintable(button->objectName()));
+                     qPrintable(button->objectName() + QLatin1Char(' ') +
+                                QLatin1String(button->metaObject()->className()) + QLatin1Char(' ') +
+                                button->parentWidget()->objectName()));
     for (QAction* action : m_window->menuBar()->findChildren<QAction*>())
         if (!action->isSeparator() && !action->objectName().isEmpty())
             QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));

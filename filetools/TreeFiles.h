@@ -1,0 +1,55 @@
+#pragma once
+// The file-system side of the two-way mirror: listing a folder tree with every file's age,
+// and copying one file from one tree into the other.
+//
+// Neither follows symbolic links: the listing neither enters linked folders nor lists linked
+// files, and a copy refuses to pass through a link on the way to its folder, so nothing is
+// ever read from or written to a place outside the two trees. A copy is written to a
+// temporary file beside its destination and renamed over it, so an interrupted run never
+// leaves half a file under the real name.
+#include <QHash>
+#include <QString>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace duv {
+
+struct TreeFile
+{
+    QString path; // below the root, "/"-separated, as spelled on disk
+    QString key;  // the path without case: what the two trees are compared by
+    qint64 age;   // see PackedAge; -1 when it could not be read
+};
+
+struct TreeListing
+{
+    // Sorted by key, one entry per key (of names differing only in case the first listed).
+    std::vector<TreeFile> files;
+    // Folders (by key, "" for the root) that could not be read, with the system error.
+    QHash<QString, int> unreadFolders;
+
+    const TreeFile* find(const QString& key) const;
+    // The error of an unread folder on the way to the file of this key, else 0.
+    int blockedBy(const QString& key) const;
+};
+
+// Lists every regular file below root at any depth, hidden ones included. idle is called
+// after each folder.
+TreeListing ListTree(const QString& root, const std::function<void()>& idle = {});
+
+// A last-write time as a whole number of local time in two-second steps: later times are
+// larger, and two times within the same two-second step of the local clock are equal.
+qint64 PackedAge(std::time_t seconds);
+
+// Copies fromRoot/fromPath over toRoot/toPath, creating the missing folders of toPath (an
+// existing folder spelled with other letter case is used as is), with the source's
+// last-write time and permissions. Returns 0, or the system error number. writtenPath
+// receives the destination below toRoot as written.
+int CopyTreeFile(const QString& fromRoot, const QString& fromPath, const QString& toRoot,
+                 const QString& toPath, QString* writtenPath = nullptr);
+
+// root and a relative path with one "/" between.
+QString JoinTreePath(const QString& root, const QString& path);
+
+} // namespace duv

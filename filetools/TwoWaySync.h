@@ -1,0 +1,35 @@
+#pragma once
+// The two-way mirror of folders A and B: a file on one side only is copied to the other, of
+// a file on both sides the newer copy replaces the older. Nothing is ever deleted. Both trees
+// are listed before anything is copied; paths are compared without case.
+#include <QString>
+#include <functional>
+
+namespace duv {
+
+class TwoWaySync
+{
+public:
+    using LogFn = std::function<void(const QString& line)>;
+    using IdleFn = std::function<void()>;
+
+    // log receives every line of the run; idle is called between files and folders.
+    explicit TwoWaySync(LogFn log, IdleFn idle = {});
+
+    // Both folders must exist.
+    void run(const QString& a, const QString& b);
+
+    int copied() const { return m_copied; }
+    int failed() const { return m_failed; }
+
+private:
+    struct Side;
+    void copy(const Side& from, const QString& fromPath, const Side& to, const QString& toPath);
+
+    LogFn m_log;
+    IdleFn m_idle;
+    int m_copied = 0;
+    int m_failed = 0;
+};
+
+} // namespace duv
