@@ -2,10 +2,12 @@
 // they share with the start-up and close steps.
 #include "app/TForm1.h"
 #include "services/PageIndex.h"
+#include "collections/BookPage.h"
 #include "filetools/FtpPage.h"
 #include "filetools/SearchCriteriaPanel.h"
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
+#include "pim/ContactsPage.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +17,9 @@ namespace duv {
 
 void TForm1::buildPages()
 {
+    setPage(PageBookCollection, new BookPage(m_data.books, *this));
+    setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
+
     auto* searchPage = new SearchFilesPage;
     auto* criteria = new SearchCriteriaPanel;
     searchPage->attachCriteria(criteria);

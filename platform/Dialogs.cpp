@@ -1,9 +1,25 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace duv {
@@ -100,6 +116,151 @@ QString QtDialogs::saveFileName(const QString& caption, const QString& folder,
 QString QtDialogs::folderName(const QString& caption, const QString& folder)
 {
     return QFileDialog::getExistingDirectory(parentWindow(), caption, folder);
+}
+
+bool Dialogs::printDialog(QPrinter&)
+{
+    return false;
+}
+
+bool Dialogs::gridPrintSettings(GridPrintSettings&)
+{
+    return false;
+}
+
+bool Dialogs::printPreview(QPrinter&, const std::function<void(QPrinter*)>&)
+{
+    return false;
+}
+
+bool QtDialogs::printDialog(QPrinter& printer)
+{
+    QPrintDialog box(&printer, parentWindow());
+    return box.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::gridPrintSettings(GridPrintSettings& settings)
+{
+    QDialog box(parentWindow());
+    box.setObjectName(QStringLiteral("GridPrintSettings"));
+    box.setWindowTitle(QStringLiteral("Print Settings"));
+    auto* layout = new QVBoxLayout(&box);
+
+    auto* titles = new QFormLayout;
+    auto* title = new QLineEdit(settings.title, &box);
+    titles->addRow(QStringLiteral("&Title:"), title);
+    layout->addLayout(titles);
+
+    auto* columnsBox = new QGroupBox(QStringLiteral("Columns"), &box);
+    auto* columnsLayout = new QVBoxLayout(columnsBox);
+    auto* columns = new QListWidget(columnsBox);
+    columns->setAccessibleName(QStringLiteral("Columns"));
+    for (int c = 0; c < settings.columnTitles.size(); ++c) {
+        const QString caption = settings.columnTitles.at(c).trimmed();
+        auto* item = new QListWidgetItem(
+            caption.isEmpty() ? QStringLiteral("Column %1").arg(c + 1) : caption, columns);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(settings.printedColumns.value(c, true) ? Qt::Checked : Qt::Unchecked);
+    }
+    columnsLayout->addWidget(columns);
+    layout->addWidget(columnsBox);
+
+    auto* orientationBox = new QGroupBox(QStringLiteral("Orientation"), &box);
+    auto* orientationLayout = new QHBoxLayout(orientationBox);
+    auto* portrait = new QRadioButton(QStringLiteral("&Portrait"), orientationBox);
+    auto* landscape = new QRadioButton(QStringLiteral("&Landscape"), orientationBox);
+    (settings.landscape ? landscape : portrait)->setChecked(true);
+    orientationLayout->addWidget(portrait);
+    orientationLayout->addWidget(landscape);
+    orientationLayout->addStretch();
+    layout->addWidget(orientationBox);
+
+    auto* marginsBox = new QGroupBox(QStringLiteral("Margins (mm)"), &box);
+    auto* marginsLayout = new QGridLayout(marginsBox);
+    const auto margin = [&](const QString& caption, double value, int row, int column) {
+        auto* spin = new QDoubleSpinBox(marginsBox);
+        spin->setRange(0, 100);
+        spin->setDecimals(1);
+        spin->setValue(value);
+        auto* label = new QLabel(caption, marginsBox);
+        label->setBuddy(spin);
+        marginsLayout->addWidget(label, row, column);
+        marginsLayout->addWidget(spin, row, column + 1);
+        return spin;
+    };
+    QDoubleSpinBox* left = margin(QStringLiteral("L&eft:"), settings.marginsMm.left(), 0, 0);
+    QDoubleSpinBox* top = margin(QStringLiteral("T&op:"), settings.marginsMm.top(), 0, 2);
+    QDoubleSpinBox* right = margin(QStringLiteral("&Right:"), settings.marginsMm.right(), 1, 0);
+    QDoubleSpinBox* bottom = margin(QStringLiteral("&Bottom:"), settings.marginsMm.bottom(), 1, 2);
+    layout->addWidget(marginsBox);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    settings.title = title->text();
+    settings.printedColumns.clear();
+    for (int c = 0; c < columns->count(); ++c)
+        settings.printedColumns << (columns->item(c)->checkState() == Qt::Checked);
+    settings.landscape = landscape->isChecked();
+    settings.marginsMm = QMarginsF(left->value(), top->value(), right->value(), bottom->value());
+    return true;
+}
+
+bool QtDialogs::printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render)
+{
+    QDialog box(parentWindow());
+    box.setObjectName(QStringLiteral("Preview"));
+    box.setWindowTitle(QStringLiteral("Preview"));
+    box.resize(820, 900);
+    auto* layout = new QVBoxLayout(&box);
+    auto* preview = new QPrintPreviewWidget(&printer, &box);
+    preview->setAccessibleName(QStringLiteral("Preview"));
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, &box,
+                     [&render](QPrinter* target) { render(target); });
+    layout->addWidget(preview, 1);
+
+    auto* row = new QHBoxLayout;
+    auto* previous = new QPushButton(QStringLiteral("Previous"), &box);
+    auto* next = new QPushButton(QStringLiteral("Next"), &box);
+    auto* pageLabel = new QLabel(&box);
+    auto* print = new QPushButton(QStringLiteral("Print"), &box);
+    auto* close = new QPushButton(QStringLiteral("Close"), &box);
+    row->addWidget(previous);
+    row->addWidget(next);
+    row->addWidget(pageLabel);
+    row->addStretch();
+    row->addWidget(print);
+    row->addWidget(close);
+    layout->addLayout(row);
+
+    const auto showPage = [preview, pageLabel, previous, next] {
+        const int page = preview->currentPage();
+        const int pages = preview->pageCount();
+        pageLabel->setText(QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+        previous->setEnabled(page > 1);
+        next->setEnabled(page < pages);
+    };
+    QObject::connect(preview, &QPrintPreviewWidget::previewChanged, &box, showPage);
+    QObject::connect(previous, &QPushButton::clicked, &box, [preview, showPage] {
+        preview->setCurrentPage(preview->currentPage() - 1);
+        showPage();
+    });
+    QObject::connect(next, &QPushButton::clicked, &box, [preview, showPage] {
+        preview->setCurrentPage(preview->currentPage() + 1);
+        showPage();
+    });
+    // The printer is chosen when the user decides to print; the pages are then drawn again.
+    QObject::connect(print, &QPushButton::clicked, &box, [&box, &printer] {
+        QPrintDialog chooser(&printer, &box);
+        if (chooser.exec() == QDialog::Accepted)
+            box.accept();
+    });
+    QObject::connect(close, &QPushButton::clicked, &box, &QDialog::reject);
+    return box.exec() == QDialog::Accepted;
 }
 
 void ConsoleDialogs::showMessage(const QString& text)

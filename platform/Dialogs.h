@@ -3,13 +3,27 @@
 // and the file and folder choosers. The program installs the Qt boxes; tests install a
 // scripted double; a close started by a signal installs the console form, which asks
 // nobody and prints to standard error.
+#include <QList>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace duv {
+
+// What the print-settings dialog of a grid list lets the user change before the preview.
+struct GridPrintSettings
+{
+    QString title;              // printed at the top of every page
+    QStringList columnTitles;   // the grid's header texts, to choose columns by
+    QList<bool> printedColumns; // one per column
+    bool landscape = false;
+    QMarginsF marginsMm{10, 10, 10, 10};
+};
 
 class Dialogs
 {
@@ -33,6 +47,16 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& folder,
                                  const QString& filter, const QString& defaultSuffix) = 0;
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
+
+    // Printing. Without a screen (the base and console forms) every print dialog is cancelled.
+    // The print dialog, which also serves as the printer set-up: sets the printer up; false
+    // when cancelled.
+    virtual bool printDialog(QPrinter& printer);
+    // The grid list's print settings; false when cancelled.
+    virtual bool gridPrintSettings(GridPrintSettings& settings);
+    // The "Preview" window over the pages render draws ("Previous", "Next", "Print",
+    // "Close"); true when the user chose "Print", the printer then being set up to print on.
+    virtual bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render);
 
     // The installed instance; the Qt boxes unless something else was installed.
     static Dialogs& instance();
@@ -60,6 +84,9 @@ public:
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
     QString folderName(const QString& caption, const QString& folder) override;
+    bool printDialog(QPrinter& printer) override;
+    bool gridPrintSettings(GridPrintSettings& settings) override;
+    bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render) override;
 };
 
 // For runs with nobody at the screen: texts go to standard error, questions are answered
@@ -82,6 +109,9 @@ public:
         return {};
     }
     QString folderName(const QString&, const QString&) override { return {}; }
+    bool printDialog(QPrinter&) override { return false; }
+    bool gridPrintSettings(GridPrintSettings&) override { return false; }
+    bool printPreview(QPrinter&, const std::function<void(QPrinter*)>&) override { return false; }
 };
 
 } // namespace duv

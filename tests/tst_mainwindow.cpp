@@ -8,6 +8,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -238,10 +239,12 @@ void TestMainWindow::closeEntryClosesLikeTheWindow()
 void TestMainWindow::everyControlHasAName()
 {
     for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>())
-        // Qt's own parts (the menu bar's extension, a line edit's action buttons) are named by
+        // Qt's own parts (the menu bar's extension, a line edit's action buttons, a table's
+        // corner) are named by
         // what they belong to.
         if (!button->objectName().startsWith(QStringLiteral("qt_")) &&
-            !qobject_cast<QLineEdit*>(button->parentWidget()))
+            !qobject_cast<QLineEdit*>(button->parentWidget()) &&
+            !qobject_cast<QAbstractItemView*>(button->parentWidget()))
             QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(),
                      qPrintable(button->objectName() + QLatin1Char(' ') +
                                 QLatin1String(button->metaObject()->className()) + QLatin1Char(' ') +

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QPrinter>
+
 namespace duv::test {
 
 ScriptedDialogs::ScriptedDialogs() : m_previous(Dialogs::install(this)) {}
@@ -67,6 +69,39 @@ QString ScriptedDialogs::saveFileName(const QString& caption, const QString& fol
 QString ScriptedDialogs::folderName(const QString& caption, const QString& folder)
 {
     return nextFile(caption, folder);
+}
+
+void ScriptedDialogs::pointPrinter(QPrinter& printer)
+{
+    m_printedFile = printFile.isEmpty() ? m_printDir.filePath(QStringLiteral("printed.pdf"))
+                                        : printFile;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_printedFile);
+    if (preparePrinter)
+        preparePrinter(printer);
+}
+
+bool ScriptedDialogs::printDialog(QPrinter& printer)
+{
+    ++printDialogs;
+    pointPrinter(printer);
+    return printAnswers.isEmpty() ? true : printAnswers.dequeue();
+}
+
+bool ScriptedDialogs::gridPrintSettings(GridPrintSettings& settings)
+{
+    gridSettingsShown << settings;
+    const bool accept = gridSettingsAnswers.isEmpty() ? true : gridSettingsAnswers.dequeue();
+    if (accept && editGridSettings)
+        editGridSettings(settings);
+    return accept;
+}
+
+bool ScriptedDialogs::printPreview(QPrinter& printer, const std::function<void(QPrinter*)>&)
+{
+    ++previews;
+    pointPrinter(printer);
+    return previewAnswers.isEmpty() ? true : previewAnswers.dequeue();
 }
 
 } // namespace duv::test

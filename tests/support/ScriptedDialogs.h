@@ -5,6 +5,8 @@
 
 #include <QQueue>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace duv::test {
 
@@ -30,6 +32,25 @@ public:
     QStringList chooserCaptions;
     QStringList chooserFolders;
 
+    // Printing. Unlike the other boxes, an empty answer queue accepts: the print dialogs
+    // answer from printAnswers, the grid print settings from gridSettingsAnswers and the
+    // preview from previewAnswers. Every printer the program sets up through a print dialog or
+    // the preview - whether accepted or not - prints into printFile (a PDF in a temporary
+    // folder of this double when unset), so nothing reaches a real printer; preparePrinter,
+    // when set, may then change the printer (resolution, full page).
+    QQueue<bool> printAnswers;
+    QQueue<bool> gridSettingsAnswers;
+    QQueue<bool> previewAnswers;
+    QString printFile;
+    std::function<void(QPrinter&)> preparePrinter;
+    // Applied to the settings before an accepted grid print-settings dialog returns.
+    std::function<void(GridPrintSettings&)> editGridSettings;
+    int printDialogs = 0;
+    int previews = 0;
+    QList<GridPrintSettings> gridSettingsShown;
+    // The file the last printer was pointed at.
+    QString printedFile() const { return m_printedFile; }
+
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     bool askYesNo(const QString& text) override;
@@ -42,10 +63,16 @@ public:
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
     QString folderName(const QString& caption, const QString& folder) override;
+    bool printDialog(QPrinter& printer) override;
+    bool gridPrintSettings(GridPrintSettings& settings) override;
+    bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render) override;
 
 private:
     QString nextFile(const QString& caption, const QString& folder);
+    void pointPrinter(QPrinter& printer);
     Dialogs* m_previous;
+    QTemporaryDir m_printDir;
+    QString m_printedFile;
 };
 
 } // namespace duv::test

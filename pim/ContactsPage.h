@@ -1,0 +1,150 @@
+#pragma once
+// The "Contacts" page: the personal address book. A two-column list of names and companies
+// beside an edit form, a photo box and a read-only contact card that sums the record up.
+//
+// The form is bound through RecordForm. Where this page departs from the pattern: every Add,
+// Edit and Delete sorts the list by name before saving; Edit and Delete say so when no contact
+// is selected; Delete asks nothing, removes the photo file as well and leaves a table with only
+// its header row when the last contact goes; the photo is shown without the picture loader's
+// messages; the card replaces the summary box.
+#include "services/PictureStrip.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace duv {
+
+class GridTable;
+class PageHost;
+class RecordForm;
+class StringGrid;
+
+// A find bar under a grid that looks for a text in one column: "Find &next" and
+// "Find &previous" move the grid's current row to the next or previous row holding the text,
+// "Highlight" colours every such row and the result reads "(k of n)".
+class GridFindBar : public QWidget
+{
+    Q_OBJECT
+public:
+    GridFindBar(StringGrid& grid, int column, QWidget* parent = nullptr);
+
+    QLineEdit* findLine() const { return m_line; }
+    QCheckBox* matchCaseBox() const { return m_matchCase; }
+    QString resultText() const;
+    // The data rows holding the text, in table order.
+    QList<int> matches() const;
+
+    void findNext();
+    void findPrevious();
+
+private:
+    void search();
+    void moveTo(int step);
+    void showResult(int row);
+    void applyHighlight();
+
+    StringGrid& m_grid;
+    GridTable& m_table;
+    int m_column;
+    QLineEdit* m_line;
+    QPushButton* m_next;
+    QPushButton* m_previous;
+    QCheckBox* m_highlight;
+    QCheckBox* m_matchCase;
+    QLabel* m_result;
+};
+
+class ContactsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // The columns of "Contacts_New.csv", in the order Add and Edit write them.
+    enum Column {
+        ColFullName,
+        ColCompany,
+        ColCityState,
+        ColAddress,
+        ColCountry,
+        ColZip,
+        ColEmail,
+        ColWork,
+        ColMobile,
+        ColWorkFax,
+        ColHome,
+        ColWeb,
+        ColNotes,
+        ColPicture,
+        ColumnCount
+    };
+
+    // The table is the main window's, loaded from "Contacts_New.csv" with its header texts
+    // and widths. The page puts its picture strip into the host's "Contacts" side panel.
+    ContactsPage(GridTable& contacts, PageHost& host, QWidget* parent = nullptr);
+    ~ContactsPage() override;
+
+    RecordForm& form() const { return *m_form; }
+    PictureStrip* contactsStrip() const { return m_strip; }
+
+    // The user operations.
+    void showSelectedContact();
+    void addContact();
+    void editContact();
+    void deleteContact();
+    void clearContact();
+    void loadImage();
+    void scanImage();
+    void openPhoto();
+    void showContactsStrip();
+    void printContactSheet();
+    void printCardText();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPage();
+    QWidget* buildForm();
+    void bindRecordForm();
+    void wireEvents();
+    void mountStrip();
+    void showPhoto();
+    void rebuildCard();
+    void showContactCount();
+    void clearForm();
+    int selectedRow() const;
+    // Sorts by name and writes the file when the table has a data row; on a failed write the
+    // rows go back to what they were before the operation.
+    bool sortAndSave(const QList<QStringList>& before, int currentBefore);
+
+    GridTable& m_contacts;
+    PageHost& m_host;
+    RecordForm* m_form = nullptr;
+    QPointer<PictureStrip> m_strip;
+    QList<QWidget*> m_fields; // by column
+
+    StringGrid* StringGrid2 = nullptr;
+    GridFindBar* m_findBar = nullptr;
+    QLabel* Label40 = nullptr;
+    QLineEdit* Edit_Web = nullptr;
+    QPlainTextEdit* Memo_Notes = nullptr;
+    QLineEdit* Edit_Picture = nullptr;
+    QLabel* Image_Contact = nullptr;
+    QPlainTextEdit* Memo_Card = nullptr;
+    QPushButton* Button_Add = nullptr;
+    QPushButton* Button_Edit = nullptr;
+    QPushButton* Button_Delete = nullptr;
+    QPushButton* Button_Clear = nullptr;
+    QPushButton* Button_LoadImage = nullptr;
+    QPushButton* Button_ScanImage = nullptr;
+    QPushButton* Button_PrintSheet = nullptr;
+    QPushButton* Button_PrintCard = nullptr;
+};
+
+} // namespace duv
