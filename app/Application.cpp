@@ -51,6 +51,7 @@ int RunApplication(int argc, char** argv)
     // Every secondary window lives until the process ends.
     TDetails details(&window);
     TForm2 selectList(&window);
+    window.connectServices(selectList);
     TBudget_Main1 expensesAdd(&window);
     TAbout_Main about(&window);
     TArtistMain artistAdd(&window);

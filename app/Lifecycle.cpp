@@ -1,6 +1,7 @@
 #include "app/Lifecycle.h"
 
 #include "app/SuiteData.h"
+#include "pim/PasswordTableFile.h"
 #include "pim/PlannerStore.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -56,6 +57,23 @@ void Lifecycle::loadText(QString& text, const QString& relative)
         m_data.markPresent(relative);
     } else if (!error.isEmpty()) {
         reportUnreadable(path, error);
+    }
+}
+
+void Lifecycle::loadLockText(QString& text, const QString& relative)
+{
+    QString error;
+    const QString path = DataPath(relative);
+    if (const auto read = ReadTextFile(path, &error)) {
+        text = *read;
+        m_data.markPresent(relative);
+    } else if (!error.isEmpty()) {
+        reportUnreadable(path, error);
+        // Empty would mean the empty password: a lock that cannot be read stays shut.
+        QByteArray random(32, Qt::Uninitialized);
+        for (char& c : random)
+            c = char(SecureRandomUniform(256));
+        text = HashPassword(QString::fromLatin1(random.toBase64())).value_or(QStringLiteral("\x01"));
     }
 }
 
@@ -120,7 +138,23 @@ bool Lifecycle::create()
     loadTable(d.movies, QStringLiteral("Movie.csv"));
     loadTable(d.music, QStringLiteral("Music_Collection.csv"));
     loadTable(d.diary, QStringLiteral("Diary.csv"));
-    loadTable(d.passwords, QStringLiteral("PasswordKeeper.csv"));
+    {
+        // The password table is stored protected; a file that cannot be decrypted here is
+        // reported and never written over.
+        QString error;
+        const QString path = DataPath(QStringLiteral("PasswordKeeper.csv"));
+        switch (LoadPasswordTable(d.passwords, path, &error)) {
+        case LoadResult::Loaded:
+        case LoadResult::Empty:
+            d.markPresent(QStringLiteral("PasswordKeeper.csv"));
+            break;
+        case LoadResult::Unreadable:
+            reportUnreadable(path, error);
+            break;
+        case LoadResult::Missing:
+            break;
+        }
+    }
     for (const QString& name : {QStringLiteral("AdvListView2.csv"), QStringLiteral("AdvListView3.csv")}) {
         QStringList& list = name.startsWith(QStringLiteral("AdvListView2")) ? d.reminders1 : d.reminders2;
         QString readError;
@@ -173,8 +207,8 @@ bool Lifecycle::create()
                                 .arg(DataPath(files::kFtpSettings), passError));
     }
 
-    loadText(d.diaryLock, QStringLiteral("Diary/Password.ini"));
-    loadText(d.passwordLock, QStringLiteral("Password.ini"));
+    loadLockText(d.diaryLock, QStringLiteral("Diary/Password.ini"));
+    loadLockText(d.passwordLock, QStringLiteral("Password.ini"));
 
     QString todoError;
     if (const auto todo = ReadFileBytes(DataPath(QStringLiteral("ToDoList.tod")), &todoError)) {
@@ -340,7 +374,8 @@ bool Lifecycle::close(CloseMode mode)
         {QStringLiteral("Book.csv"), table(d.books)},
         {QStringLiteral("Movies.txt"), text(d.serverRoot)},
         {QStringLiteral("BirthDay.csv"), table(d.birthdays)},
-        {QStringLiteral("PasswordKeeper.csv"), table(d.passwords)},
+        {QStringLiteral("PasswordKeeper.csv"),
+         [&d](const QString& path, QString* error) { return WritePasswordTable(d.passwords, path, error); }},
         {QStringLiteral("Password.ini"), text(d.passwordLock)},
         {QStringLiteral("Car1.csv"), table(d.cars)},
         {QStringLiteral("Attach.csv"), table(d.attach)},

@@ -34,6 +34,7 @@ public:
 private:
     void loadTable(GridTable& table, const QString& relative);
     void loadText(QString& text, const QString& relative);
+    void loadLockText(QString& text, const QString& relative);
     void loadLineList(QStringList& list, const QString& relative);
     void reportUnreadable(const QString& path, const QString& error);
     void prepareTables();

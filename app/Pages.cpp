@@ -8,6 +8,15 @@
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
 #include "pim/ContactsPage.h"
+#include "pim/DiaryPage.h"
+#include "pim/NewsPanel.h"
+#include "pim/NotePadPanel.h"
+#include "pim/PasswordKeeperPanel.h"
+#include "pim/PasswordTableFile.h"
+#include "services/Backup.h"
+#include "services/Catalogues.h"
+#include "services/ImportExport.h"
+#include "services/TForm2.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -19,6 +28,18 @@ void TForm1::buildPages()
 {
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
+    setPage(PageDiary, new DiaryPage(m_data.diary, m_data.diaryLock, *this));
+
+    // Side panels: the notepad, the news and the password keeper (with its generator in
+    // navigation panel 3) connect themselves to the panels' slide events.
+    m_notePad = new NotePadPanel(m_data.notePad);
+    m_notePad->attach(*this);
+    if (QAction* addNotes = findChild<QAction*>(QStringLiteral("AddNotes1"))) {
+        addNotes->setEnabled(true);
+        connect(addNotes, &QAction::triggered, m_notePad, &NotePadPanel::addNotes);
+    }
+    (new NewsPanel(this))->attach(AdvToolPanel_Notes);
+    m_keeper = new PasswordKeeperPanel(m_data.passwords, m_data.passwordLock, *this);
 
     auto* searchPage = new SearchFilesPage;
     auto* criteria = new SearchCriteriaPanel;
@@ -40,8 +61,36 @@ void TForm1::buildPages()
     markFilePresent(QStringLiteral("FTPSettings.ini"));
 }
 
+void TForm1::connectServices(TForm2& selectList)
+{
+    SuiteData& d = m_data;
+    const CatalogueGrids grids{&d.artists,   &d.bills,     &d.birthdays, &d.books,    &d.cars,
+                               &d.contactList, &d.contacts, &d.diary,    &d.drinks,   &d.expenses,
+                               &d.food,      &d.games,     &d.inventory, &d.movies,   &d.music,
+                               &d.passwords, &d.lyrics,    &d.holidays,  &d.mp3Files};
+    QList<CatalogueEntry> catalogues = StandardCatalogues(grids);
+    for (CatalogueEntry& entry : catalogues)
+        if (entry.grid == &d.passwords)
+            entry.save = WritePasswordTable;
+    m_importExport = std::make_unique<ImportExport>(*this, catalogues, StandardExportLists(grids),
+                                                    selectList);
+    ConnectImportExportMenu(this, *m_importExport);
+    QList<HeldTable> held = StandardHeldTables(grids);
+    for (HeldTable& table : held)
+        if (table.grid == &d.passwords)
+            table.load = [](GridTable& t, const QString& path, QString* error) {
+                return LoadPasswordTable(t, path, error);
+            };
+    m_backup = std::make_unique<Backup>(held);
+    ConnectBackupMenu(this, *m_backup);
+}
+
 void TForm1::collectPageData()
 {
+    if (m_notePad)
+        m_data.notePad = m_notePad->fileText();
+    if (m_keeper)
+        m_data.passwordLock = m_keeper->lockText();
     if (m_ftpPage) {
         m_data.ftpHost = m_ftpPage->hostEdit()->text();
         m_data.ftpUser = m_ftpPage->userEdit()->text();

@@ -49,6 +49,12 @@ public:
     GridTable passwords{6};
     GridTable lyrics{6};
     GridTable games{30};
+    // Read when their pages first need them, not at start: the bills ("Invoice.csv"), the
+    // holidays of the year shown, and the lyrics page's list of MP3 files (a copy of the
+    // lyrics rows that is never written).
+    GridTable bills{6};
+    GridTable holidays{5};
+    GridTable mp3Files{6};
     std::array<std::unique_ptr<GridTable>, 5> sports;
 
     // Line lists.

@@ -4,6 +4,8 @@
 #include "app/Navigation.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "services/Backup.h"
+#include "services/ImportExport.h"
 #include "services/Languages.h"
 #include "services/ThemeChooser.h"
 #include "services/ToolPanelTab.h"

@@ -8,6 +8,7 @@
 #include "services/PageHost.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -17,7 +18,12 @@ class QToolBox;
 
 namespace duv {
 
+class Backup;
 class FtpPage;
+class ImportExport;
+class NotePadPanel;
+class PasswordKeeperPanel;
+class TForm2;
 class MegaMenuBar;
 class ThemeChooser;
 class ToolPanelTab;
@@ -59,6 +65,9 @@ public:
     // The close sequence of a signal: nobody is asked, messages go to standard error, every
     // file is tried. True when everything was written.
     bool closeForSignal();
+
+    // The import, export and backup entries of the menu, which need the "Select List" window.
+    void connectServices(TForm2& selectList);
 
     // "Close DUV Belvix": the same as the window's close button.
     void closeDUV();
@@ -103,6 +112,10 @@ private:
     ThemeChooser* AdvSmoothPanel_Theme = nullptr;
     WebBrowserPage* m_webBrowser = nullptr;
     FtpPage* m_ftpPage = nullptr;
+    NotePadPanel* m_notePad = nullptr;
+    PasswordKeeperPanel* m_keeper = nullptr;
+    std::unique_ptr<ImportExport> m_importExport;
+    std::unique_ptr<Backup> m_backup;
 
     bool m_started = false;
     bool m_shown = false;

@@ -114,7 +114,10 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     }
     const int line = keyLine(s, key);
     if (line >= 0) {
-        m_lines[line] = entry;
+        // The key keeps the spelling the file gave it, as Windows does.
+        QString k, v;
+        splitKey(m_lines[line], &k, &v);
+        m_lines[line] = k + QLatin1Char('=') + value;
         return;
     }
     // After the section's last non-blank line, so a blank separator line stays last.

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <sodium.h>
+#include <unistd.h>
 
 namespace duv {
 
@@ -36,48 +39,143 @@ QString keyPath()
            QStringLiteral("/duvbelvix/protect.key");
 }
 
-// The user's random key, made on first use, mixed with the machine id.
-std::optional<QByteArray> protectionKey(QString* error)
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The key file's secret: empty when there is no key file yet (or an empty one, which can have
+// protected nothing), nullopt (error set) when there is one that cannot be used. Such a file is
+// left alone: replacing it would make every value protected with it unreadable for good.
+std::optional<QByteArray> readKeySecret(const QString& path, QString* error)
 {
-    ensureSodium();
-    const QString path = keyPath();
-    QByteArray secret;
-    if (auto existing = ReadFileBytes(path); existing && existing->size() == crypto_secretbox_KEYBYTES) {
-        secret = *existing;
-    } else if (existing && !existing->isEmpty()) {
+    QString readError;
+    auto bytes = ReadFileBytes(path, &readError);
+    if (!bytes) {
+        if (readError.isEmpty() && !QFileInfo::exists(path))
+            return QByteArray();
+        if (error)
+            *error = QStringLiteral("The key file \"%1\" cannot be read: %2").arg(path, readError);
+        return std::nullopt;
+    }
+    if (bytes->isEmpty())
+        return QByteArray();
+    if (bytes->size() != crypto_secretbox_KEYBYTES) {
+        sodium_memzero(bytes->data(), size_t(bytes->size()));
         if (error)
             *error = QStringLiteral("The key file \"%1\" is damaged.").arg(path);
         return std::nullopt;
-    } else {
-        secret.resize(crypto_secretbox_KEYBYTES);
-        randombytes_buf(secret.data(), size_t(secret.size()));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile::setPermissions(QFileInfo(path).absolutePath(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (!WriteFileAtomic(path, secret, error))
-            return std::nullopt;
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
+    // A key copied in by hand may have kept looser permissions.
+    if ((QFile::permissions(path) & ~kOwnerOnly) != QFileDevice::Permissions())
+        QFile::setPermissions(path, kOwnerOnly);
+    return bytes;
+}
+
+// Another instance's key, read after it won the race to make one.
+std::optional<QByteArray> usableKey(std::optional<QByteArray> secret, const QString& path,
+                                    QString* error)
+{
+    if (secret && secret->isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The key file \"%1\" cannot be made.").arg(path);
+        return std::nullopt;
+    }
+    return secret;
+}
+
+// Makes the key file. The file is created readable by the user alone from its first byte,
+// written in full under another name and only then linked in place, so nobody ever reads half
+// a key; when another instance of the program made one meanwhile, that one is kept and used.
+std::optional<QByteArray> createKeySecret(const QString& path, QString* error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+        QFile::remove(path);
+
+    QByteArray secret(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    randombytes_buf(secret.data(), size_t(secret.size()));
+    const QString temporary =
+        path + QStringLiteral(".new-") + QString::number(randombytes_random(), 16);
+    QFile file(temporary);
+    const auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = QStringLiteral("The key file \"%1\" cannot be made: %2").arg(path, why);
+        file.remove();
+        sodium_memzero(secret.data(), size_t(secret.size()));
+        return std::nullopt;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        return fail(file.errorString());
+    if (file.write(secret) != secret.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return fail(file.errorString());
+    file.close();
+
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) == 0) {
+        file.remove();
+        return secret;
+    }
+    const int linkError = errno;
+    if (linkError == EEXIST) {
+        file.remove();
+        sodium_memzero(secret.data(), size_t(secret.size()));
+        return usableKey(readKeySecret(path, error), path, error);
+    }
+    // File systems without hard links: a rename that refuses to replace an existing file.
+    if (QFile::rename(temporary, path))
+        return secret;
+    if (QFileInfo::exists(path)) {
+        file.remove();
+        sodium_memzero(secret.data(), size_t(secret.size()));
+        return usableKey(readKeySecret(path, error), path, error);
+    }
+    return fail(QString::fromLocal8Bit(std::strerror(linkError)));
+}
+
+// The user's key, mixed with the machine id. Reading values never makes a key: without one
+// there is nothing they could have been protected with.
+std::optional<QByteArray> protectionKey(bool create, QString* error)
+{
+    ensureSodium();
+    const QString path = keyPath();
+    auto secret = readKeySecret(path, error);
+    if (secret && secret->isEmpty()) {
+        if (!create) {
+            if (error)
+                *error = QStringLiteral("There is no key file \"%1\".").arg(path);
+            return std::nullopt;
+        }
+        secret = createKeySecret(path, error);
+    }
+    if (!secret)
+        return std::nullopt;
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     const QByteArray id = machineId();
     crypto_generichash(reinterpret_cast<unsigned char*>(key.data()), size_t(key.size()),
                        reinterpret_cast<const unsigned char*>(id.constData()), size_t(id.size()),
-                       reinterpret_cast<const unsigned char*>(secret.constData()),
-                       size_t(secret.size()));
-    sodium_memzero(secret.data(), size_t(secret.size()));
+                       reinterpret_cast<const unsigned char*>(secret->constData()),
+                       size_t(secret->size()));
+    sodium_memzero(secret->data(), size_t(secret->size()));
     return key;
 }
 
 } // namespace
 
-QString HashPassword(const QString& password)
+std::optional<QString> HashPassword(const QString& password, QString* error)
 {
     ensureSodium();
-    const QByteArray utf8 = password.toUtf8();
+    QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        qFatal("Out of memory while hashing a password");
+    const int result =
+        crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    sodium_memzero(utf8.data(), size_t(utf8.size()));
+    if (result != 0) {
+        if (error)
+            *error = QStringLiteral("There is not enough memory to protect the password.");
+        return std::nullopt;
+    }
     return QString::fromLatin1(out);
 }
 
@@ -93,14 +191,15 @@ bool VerifyPassword(const QString& stored, const QString& typed)
     if (IsPasswordHash(stored.trimmed())) {
         const QByteArray hash = stored.trimmed().toLatin1();
         const QByteArray utf8 = typed.toUtf8();
-        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) ==
+               0;
     }
     return ConstantTimeEquals(stored.toUtf8(), typed.toUtf8());
 }
 
 std::optional<QString> ProtectValue(const QString& plain, QString* error)
 {
-    const auto key = protectionKey(error);
+    const auto key = protectionKey(true, error);
     if (!key)
         return std::nullopt;
     const QByteArray message = plain.toUtf8();
@@ -122,27 +221,35 @@ bool IsProtectedValue(const QString& stored)
 
 std::optional<QString> UnprotectValue(const QString& stored, QString* error)
 {
-    if (!IsProtectedValue(stored))
+    // Values come from line-based files; a line end or blank around one is not part of it.
+    const QString value = stored.trimmed();
+    if (!IsProtectedValue(value))
         return stored;
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kMarker.size()).toLatin1(),
+    const auto decoded = QByteArray::fromBase64Encoding(value.mid(kMarker.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    const auto key = protectionKey(error);
-    if (!key)
-        return std::nullopt;
-    if (decoded && decoded.decoded.size() >= overhead) {
+    QString keyError;
+    const auto key = protectionKey(false, &keyError);
+    if (key && decoded && decoded.decoded.size() >= overhead) {
         const QByteArray& box = decoded.decoded;
         QByteArray message(box.size() - overhead, Qt::Uninitialized);
         const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
         if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
                                        nonce + crypto_secretbox_NONCEBYTES,
                                        quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                       reinterpret_cast<const unsigned char*>(key->constData())) == 0)
-            return QString::fromUtf8(message);
+                                       reinterpret_cast<const unsigned char*>(key->constData())) ==
+            0) {
+            QString plain = QString::fromUtf8(message);
+            sodium_memzero(message.data(), size_t(message.size()));
+            return plain;
+        }
     }
-    if (error)
+    if (error) {
         *error = QStringLiteral("A protected value cannot be read: it is damaged, or it was "
                                 "stored by another user or on another computer.");
+        if (!key)
+            *error += QLatin1Char(' ') + keyError;
+    }
     return std::nullopt;
 }
 

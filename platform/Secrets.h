@@ -10,8 +10,10 @@
 
 namespace duv {
 
-// An Argon2id hash string of the password (random salt and work factor inside).
-QString HashPassword(const QString& password);
+// An Argon2id hash string of the password (random salt and work factor inside); nullopt (error
+// set) when the memory the hash needs cannot be had. A caller must then keep the lock it had:
+// storing an empty text would mean the empty password.
+std::optional<QString> HashPassword(const QString& password, QString* error = nullptr);
 bool IsPasswordHash(const QString& stored);
 // Checks a typed password against a lock's stored text: a hash is verified; any other text
 // is the password itself in plain (empty text = the empty password). Compared in constant
@@ -19,11 +21,13 @@ bool IsPasswordHash(const QString& stored);
 bool VerifyPassword(const QString& stored, const QString& typed);
 
 // "DUVPROT1:" followed by Base64 of nonce and ciphertext; nullopt (error set) when the key
-// cannot be made or read.
+// cannot be made or read. The key is made on first use and never replaced: a key file that
+// cannot be read or is damaged is reported, since a new key would lose every stored secret.
 std::optional<QString> ProtectValue(const QString& plain, QString* error = nullptr);
 bool IsProtectedValue(const QString& stored);
 // The plain text of a stored value; a value that is not protected is returned as it is.
-// nullopt (error set) when a protected value is damaged or was protected elsewhere.
+// nullopt (error set) when a protected value is damaged or was protected elsewhere (another
+// user, another machine, a key that is gone). Reading never makes a key.
 std::optional<QString> UnprotectValue(const QString& stored, QString* error = nullptr);
 
 // A uniformly distributed number in [0, upperBound) from the system's secure source.

@@ -1,19 +1,9 @@
 #pragma once
 // The secondary windows of the shared services.
 #include "services/SecondaryWindow.h"
+#include "services/TForm2.h"
 
 namespace duv {
-
-// "Select List": the catalogue chooser of the CSV import and export.
-class TForm2 : public SecondaryWindow
-{
-    Q_OBJECT
-public:
-    explicit TForm2(QWidget* parent = nullptr)
-        : SecondaryWindow(QStringLiteral("TForm2"), QStringLiteral("Select List"), parent)
-    {
-    }
-};
 
 class TAbout_Main : public SecondaryWindow
 {

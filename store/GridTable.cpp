@@ -2,6 +2,11 @@
 
 #include <QStringMatcher>
 #include <algorithm>
+#include <array>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace duv {
 
@@ -54,6 +59,8 @@ void GridTable::setCell(int row, int column, const QString& text)
     if (target == text)
         return;
     target = text;
+    if (!m_narrowText.isEmpty())
+        m_hiddenStale = true;
     Q_EMIT cellChanged(row, column);
 }
 
@@ -186,30 +193,182 @@ bool GridTable::isRowHidden(int row) const
     return row > 0 && row < m_hidden.size() && m_hidden[row];
 }
 
+namespace {
+
+// The one unit beyond ASCII that folds onto each ASCII character (the Kelvin sign onto k,
+// the long s onto s), or 0. Worked out from Qt's own tables once.
+const std::array<char16_t, 128>& nonAsciiFoldingOnto()
+{
+    static const std::array<char16_t, 128> table = [] {
+        std::array<char16_t, 128> t{};
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f < 0x80)
+                t[f] = t[f] ? char16_t(0xFFFF) : char16_t(c); // 0xFFFF: more than one
+        }
+        return t;
+    }();
+    return table;
+}
+
+// How rare an ASCII character is in catalogue text (higher is rarer): the scan looks for the
+// rarest character of the search text, so fewer places need a full comparison.
+int rarity(char16_t c)
+{
+    static constexpr char kCommonFirst[] = " etaoinshrdlcumwfgypbvkjxqz";
+    for (int i = 0; kCommonFirst[i]; ++i)
+        if (c == char16_t(kCommonFirst[i]))
+            return i;
+    return c >= u'0' && c <= u'9' ? 12 : 30;
+}
+
+// Decides "the cell contains the text, case ignored" exactly as QString::contains with
+// Qt::CaseInsensitive does (per UTF-16 unit case folding). Search texts are nearly always
+// typed ASCII, and on a large table the general matcher's per-cell set-up dominates, so an
+// ASCII text gets a direct scan for one of its characters.
+class CellMatcher
+{
+public:
+    explicit CellMatcher(const QString& text)
+        : m_matcher(text, Qt::CaseInsensitive), m_size(text.size())
+    {
+        bool ascii = !text.isEmpty();
+        for (const QChar ch : text)
+            if (ch.unicode() >= 0x80)
+                ascii = false;
+        if (!ascii)
+            return;
+        m_folded = text.toCaseFolded();
+        m_needle = QStringView(m_folded).utf16();
+        for (qsizetype k = 1; k < m_size; ++k)
+            if (rarity(m_needle[k]) > rarity(m_needle[m_anchor]))
+                m_anchor = k;
+        m_key = m_needle[m_anchor];
+        m_other = nonAsciiFoldingOnto()[m_key];
+        m_fast = m_other != 0xFFFF;
+        // Upper and lower case of a letter differ only in bit 0x20.
+        m_caseBit = m_key >= u'a' && m_key <= u'z' ? 0x20 : 0;
+#if defined(__SSE2__)
+        m_keys = _mm_set1_epi16(short(m_key));
+        m_others = _mm_set1_epi16(short(m_other ? m_other : m_key));
+        m_caseBits = _mm_set1_epi16(short(m_caseBit));
+#endif
+    }
+
+    CellMatcher(const CellMatcher&) = delete; // m_needle points into m_folded
+    CellMatcher& operator=(const CellMatcher&) = delete;
+
+    bool matches(QStringView cell) const
+    {
+        if (cell.size() < m_size)
+            return false;
+        if (!m_fast)
+            return m_matcher.indexIn(cell) >= 0;
+        const char16_t* h = cell.utf16();
+        const qsizetype last = cell.size() - m_size; // last possible start
+        // Starts whose anchor unit matches the key are compared in full; the anchor of the
+        // start s sits at key[s].
+        const char16_t* key = h + m_anchor;
+#if defined(__SSE2__)
+        const qsizetype keyRoom = cell.size() - m_anchor;
+        if (keyRoom >= 8) {
+            for (qsizetype i = 0; i <= last; i += 8) {
+                // The final block is read overlapping the one before; its lanes already
+                // looked at are shifted out.
+                const qsizetype at = std::min(i, keyRoom - 8);
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + at));
+                const __m128i hit =
+                    _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, m_caseBits), m_keys),
+                                 _mm_cmpeq_epi16(v, m_others));
+                unsigned bits = unsigned(_mm_movemask_epi8(hit)) >> (2 * (i - at));
+                while (bits) {
+                    const qsizetype start = i + std::countr_zero(bits) / 2;
+                    if (start > last)
+                        return false;
+                    if (matchesAt(h + start))
+                        return true;
+                    bits &= bits - 1;
+                    bits &= bits - 1; // two mask bits per unit
+                }
+            }
+            return false;
+        }
+#endif
+        if (!m_other) {
+            for (qsizetype start = 0; start <= last; ++start)
+                if ((key[start] | m_caseBit) == m_key && matchesAt(h + start))
+                    return true;
+            return false;
+        }
+        for (qsizetype start = 0; start <= last; ++start) {
+            const char16_t c = key[start];
+            if (((c | m_caseBit) == m_key || c == m_other) && matchesAt(h + start))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static char16_t fold(char16_t c)
+    {
+        if (c < 0x80)
+            return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        return char16_t(QChar::toCaseFolded(char32_t(c)));
+    }
+
+    bool matchesAt(const char16_t* h) const
+    {
+        for (qsizetype k = 0; k < m_size; ++k)
+            if (fold(h[k]) != m_needle[k])
+                return false;
+        return true;
+    }
+
+    QStringMatcher m_matcher;
+    QString m_folded;
+    const char16_t* m_needle = nullptr;
+    qsizetype m_size;
+    qsizetype m_anchor = 0;
+    bool m_fast = false;
+    char16_t m_key = 0;
+    char16_t m_other = 0;
+    char16_t m_caseBit = 0;
+#if defined(__SSE2__)
+    __m128i m_keys;
+    __m128i m_others;
+    __m128i m_caseBits;
+#endif
+};
+
+} // namespace
+
 void GridTable::narrowDown(const QString& text)
 {
-    const bool refines = !m_narrowText.isEmpty() && text.contains(m_narrowText, Qt::CaseInsensitive);
+    const bool refines = !m_hiddenStale && !m_narrowText.isEmpty() &&
+                         text.contains(m_narrowText, Qt::CaseInsensitive);
     m_narrowText = text;
+    m_hiddenStale = false;
     if (text.isEmpty()) {
         m_hidden.clear();
         Q_EMIT rowVisibilityChanged();
         return;
     }
-    if (m_hidden.size() != rowCount()) {
+    if (m_hidden.size() != rowCount())
         m_hidden.fill(false, rowCount());
-    }
-    const QStringMatcher matcher(text, Qt::CaseInsensitive);
-    for (int r = 1; r < rowCount(); ++r) {
+    const CellMatcher matcher(text);
+    const QList<QStringList>& rows = m_rows;
+    bool* hidden = m_hidden.data();
+    for (qsizetype r = 1; r < rows.size(); ++r) {
         // A longer search text can only hide more rows: rows already hidden stay hidden.
-        if (refines && m_hidden[r])
+        if (refines && hidden[r])
             continue;
         bool found = false;
-        for (const QString& c : std::as_const(m_rows[r]))
-            if (c.size() >= text.size() && matcher.indexIn(c) >= 0) {
+        for (const QString& c : rows[r])
+            if (matcher.matches(c)) {
                 found = true;
                 break;
             }
-        m_hidden[r] = !found;
+        hidden[r] = !found;
     }
     Q_EMIT rowVisibilityChanged();
 }

@@ -84,6 +84,8 @@ private:
     QList<int> m_widths;
     QList<bool> m_hidden;
     QString m_narrowText;
+    // Cells changed since the last search: the next one cannot trust the hidden flags.
+    bool m_hiddenStale = false;
     int m_columns;
     int m_designColumns;
     int m_fixedColumns;

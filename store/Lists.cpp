@@ -61,7 +61,9 @@ bool WriteReminderList(const QString& path, const QStringList& entries, QString*
 
 QString ImageListEntryPath(const QString& listPath, const QString& entry)
 {
-    return QFileInfo(listPath).absolutePath() + QLatin1Char('/') + entry;
+    // Lists written on Windows name their pictures in whatever case (and with whatever
+    // separator) the user's file system accepted there.
+    return ResolvePath(QFileInfo(listPath).absolutePath(), entry);
 }
 
 QStringList ReadImageList(const QString& listPath)

@@ -1,0 +1,35 @@
+#pragma once
+// A lock kept in a small file of the data root: the diary's and the password keeper's. The
+// file holds an Argon2id hash of the password; a file written before hashing holds the
+// password itself (its whole content) and an empty or missing file means the empty password.
+// A plain file that opens the lock is rewritten hashed at once.
+#include <QString>
+
+namespace duv {
+
+class PasswordLock
+{
+public:
+    // relativePath is under the data root ("Password.ini", "Diary/Password.ini"); stored is
+    // the file's text as read at start.
+    PasswordLock(QString relativePath, QString stored);
+
+    // What the file holds now (a hash once the lock was opened or changed).
+    const QString& storedText() const { return m_stored; }
+    QString filePath() const;
+
+    // True when the typed password opens the lock. A plain-text lock that opens is rewritten
+    // hashed; when that write fails the error is shown and the lock still opens.
+    bool unlock(const QString& typed);
+    // Stores the hash of the new password in the file. False (error shown) when it could not
+    // be stored; the old password then still holds.
+    bool change(const QString& newPassword);
+
+private:
+    bool store(const QString& password);
+
+    QString m_relative;
+    QString m_stored;
+};
+
+} // namespace duv

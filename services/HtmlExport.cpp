@@ -1,0 +1,268 @@
+#include "services/HtmlExport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+#include "platform/TextFile.h"
+#include "store/GridTable.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUrl>
+#include <unistd.h>
+
+namespace duv {
+
+namespace {
+
+constexpr int kPdfTimeoutMs = 120 * 1000;
+
+const QByteArray kCrLf = "\r\n";
+const QByteArray kPageStart = "<html><head><meta charset=\"utf-8\"><title>DUV Export</title>"
+                              "</head><body>";
+const QByteArray kTableStart = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">";
+const QByteArray kPageEnd = "</table></body></html>";
+
+// A text for our own markup: escaped, its line breaks kept as breaks.
+QString htmlText(const QString& text)
+{
+    QString html = text.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    return html;
+}
+
+// Copies a row's picture next to the page; the address the page shows it from, or empty.
+QString copyPicture(const QString& source, const QString& imagesFolder, int row)
+{
+    const QFileInfo info(source.trimmed());
+    if (source.trimmed().isEmpty() || !info.isFile())
+        return {};
+    if (!CreateFolderPath(imagesFolder))
+        return {};
+    QString name = QStringLiteral("img") + QString::number(row);
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix().toLower();
+    const QString target = imagesFolder + QLatin1Char('/') + name;
+    if (QFileInfo(target).absoluteFilePath() != info.absoluteFilePath()) {
+        QFile::remove(target);
+        if (!QFile::copy(info.absoluteFilePath(), target))
+            return {};
+    }
+    return QStringLiteral("images/") + name;
+}
+
+// Shows the busy cursor while a long step runs, restored whichever way the step ends.
+class BusyCursor
+{
+public:
+    BusyCursor() : m_gui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    {
+        if (m_gui)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_gui)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_gui;
+};
+
+} // namespace
+
+bool WriteExportPage(const GridTable& table, const QString& path, QString* error)
+{
+    QByteArray page = kPageStart + kCrLf + kTableStart + kCrLf;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const char* open = r == 0 ? "<th>" : "<td>";
+        const char* close = r == 0 ? "</th>" : "</td>";
+        page += "<tr>" + kCrLf;
+        for (int c = 0; c < table.columnCount(); ++c)
+            page += open + table.cell(r, c).toUtf8() + close + kCrLf;
+        page += "</tr>" + kCrLf;
+    }
+    page += kPageEnd + kCrLf;
+    return WriteFileAtomic(path, page, error);
+}
+
+bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString& path,
+                        QString* error)
+{
+    const QString imagesFolder = QFileInfo(path).absolutePath() + QStringLiteral("/images");
+    QString page = QString::fromUtf8(kPageStart + kCrLf + kTableStart + kCrLf);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        page += QStringLiteral("<tr>");
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const QString text = table.cell(r, c);
+            if (r == 0) {
+                page += QStringLiteral("<th>") + htmlText(text) + QStringLiteral("</th>");
+                continue;
+            }
+            QString content = htmlText(text);
+            if (c == pictureColumn) {
+                const QString picture = copyPicture(text, imagesFolder, r);
+                if (!picture.isEmpty())
+                    content = QStringLiteral("<img src=\"") + picture +
+                              QStringLiteral("\" alt=\"") + htmlText(table.cell(r, 0)) +
+                              QStringLiteral("\" width=\"120\">");
+            }
+            page += QStringLiteral("<td>") + content + QStringLiteral("</td>");
+        }
+        page += QStringLiteral("</tr>\r\n");
+    }
+    page += QString::fromUtf8(kPageEnd + kCrLf);
+    return WriteFileAtomic(path, page.toUtf8(), error);
+}
+
+QString ExportFolder()
+{
+    const QString folder = DrivePath(QStringLiteral("DUVHTMLPDF"));
+    CreateFolderPath(folder);
+    return folder;
+}
+
+QString PdfPathFor(const QString& htmlPath)
+{
+    const QString suffix = QFileInfo(htmlPath).suffix();
+    if (suffix.isEmpty())
+        return htmlPath + QStringLiteral(".pdf");
+    return htmlPath.left(htmlPath.size() - suffix.size()) + QStringLiteral("pdf");
+}
+
+PdfBrowserSearch DefaultPdfBrowserSearch()
+{
+    PdfBrowserSearch search;
+    search.preferred = UserSetting(QStringLiteral("Export/PdfBrowser"), QString());
+    search.names = {QStringLiteral("chromium"),       QStringLiteral("chromium-browser"),
+                    QStringLiteral("google-chrome"),  QStringLiteral("google-chrome-stable"),
+                    QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-stable")};
+    search.folders = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!search.folders.contains(QStringLiteral("/usr/bin")))
+        search.folders << QStringLiteral("/usr/bin");
+    return search;
+}
+
+QString FindPdfBrowser(const PdfBrowserSearch& search)
+{
+    const QString preferred = search.preferred.trimmed();
+    if (!preferred.isEmpty()) {
+        if (preferred.contains(QLatin1Char('/'))) {
+            if (QFileInfo(preferred).isFile())
+                return preferred;
+        } else if (const QString found = QStandardPaths::findExecutable(preferred);
+                   !found.isEmpty()) {
+            return found;
+        }
+    }
+    for (const QString& name : search.names)
+        for (const QString& folder : search.folders) {
+            const QString candidate = QDir(folder).filePath(name);
+            if (QFileInfo(candidate).isFile())
+                return candidate;
+        }
+    return {};
+}
+
+QStringList PdfBrowserArguments(const QString& htmlPath, const QString& pdfPath,
+                                const QString& profileFolder)
+{
+    QStringList arguments = {
+        QStringLiteral("--headless"),
+        QStringLiteral("--disable-gpu"),
+        QStringLiteral("--no-pdf-header-footer"),
+        QStringLiteral("--print-to-pdf=") + pdfPath,
+        QStringLiteral("--user-data-dir=") + profileFolder,
+        QStringLiteral("--no-first-run"),
+        QStringLiteral("--disable-background-networking"),
+        QStringLiteral("--disable-component-update"),
+        QStringLiteral("--disable-sync"),
+    };
+    if (geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    arguments
+        << QUrl::fromLocalFile(QFileInfo(htmlPath).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    return arguments;
+}
+
+bool MakePdfFromPage(const QString& htmlPath, const QString& pdfPath,
+                     const PdfBrowserSearch& search)
+{
+    const QString browser = FindPdfBrowser(search);
+    if (browser.isEmpty()) {
+        dialogs().showMessage(QStringLiteral("Cannot find Chrome or Edge for PDF export.\n"
+                                             "Please install Google Chrome or Microsoft Edge."));
+        return false;
+    }
+
+    // The browser prints into a new file beside the target, renamed over it only when
+    // complete: a failed run must neither leave half a PDF nor pass an old one off as new.
+    const QFileInfo target(pdfPath);
+    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() +
+                        QStringLiteral(".XXXXXX.pdf"));
+    if (!part.open())
+        return false;
+    part.close();
+    QTemporaryDir profile;
+    if (!profile.isValid())
+        return false;
+
+    QProcess process;
+    process.setProgram(browser);
+    process.setArguments(PdfBrowserArguments(htmlPath, part.fileName(), profile.path()));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+
+    BusyCursor busy;
+    process.start();
+    if (!process.waitForStarted()) {
+        dialogs().showMessage(QStringLiteral("Could not run Chrome/Edge for PDF export."));
+        return false;
+    }
+    // The window keeps repainting while the browser prints, but takes no input: a second
+    // export must not start on top of this one.
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    timeout.start(kPdfTimeoutMs);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (timedOut) {
+        process.kill();
+        process.waitForFinished(5000);
+        dialogs().showMessage(QStringLiteral(
+            "Chrome/Edge did not finish the PDF export within 120 seconds and was stopped."));
+        return false;
+    }
+
+    if (QFileInfo(part.fileName()).size() <= 0)
+        return false;
+    if (QFileInfo::exists(pdfPath) && !QFile::remove(pdfPath))
+        return false;
+    if (!QFile::rename(part.fileName(), pdfPath))
+        return false;
+    part.setAutoRemove(false);
+    return true;
+}
+
+} // namespace duv

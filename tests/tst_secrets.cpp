@@ -1,0 +1,404 @@
+// Secrets at rest: password hashes, plain-text locks from before hashing, values protected with
+// the user's key, and the secure random source. Each test runs with its own config folder, so
+// each has its own key.
+#include "platform/Secrets.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+using namespace duv;
+using namespace duv::test;
+
+namespace {
+
+QString keyFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/duvbelvix/protect.key");
+}
+
+QString protect(const QString& plain)
+{
+    QString error;
+    const auto value = ProtectValue(plain, &error);
+    if (!value)
+        qWarning("ProtectValue failed: %s", qPrintable(error));
+    return value.value_or(QString());
+}
+
+} // namespace
+
+class TestSecrets : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void hashVerifiesOnlyItsPassword_data();
+    void hashVerifiesOnlyItsPassword();
+    void hashesAreSaltedEachTime();
+    void plainLockTexts_data();
+    void plainLockTexts();
+    void damagedHashOpensNothing();
+
+    void protectRoundTrips_data();
+    void protectRoundTrips();
+    void protectedValueRevealsNothing();
+    void unprotectedValuePassesThrough_data();
+    void unprotectedValuePassesThrough();
+    void damagedValuesAreReported_data();
+    void damagedValuesAreReported();
+    void valueFromAnotherKeyIsReported();
+    void readingWithoutKeyMakesNone();
+    void keyFileIsTheUsersAlone();
+    void keyIsMadeOnceAndKept();
+    void emptyKeyFileIsReplaced();
+    void damagedKeyFileIsNotReplaced();
+    void unreadableKeyFileIsNotReplaced();
+
+    void randomStaysInRangeAndCoversIt_data();
+    void randomStaysInRangeAndCoversIt();
+    void constantTimeEquals_data();
+    void constantTimeEquals();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+void TestSecrets::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+}
+
+void TestSecrets::cleanup()
+{
+    m_env.reset();
+}
+
+void TestSecrets::hashVerifiesOnlyItsPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("word") << "Secret1"
+                          << "secret1";
+    QTest::newRow("empty") << ""
+                           << " ";
+    QTest::newRow("accents") << QStringLiteral("pässwörd ✓") << QStringLiteral("passwörd ✓");
+    QTest::newRow("line break") << "two\nlines"
+                                << "two\r\nlines";
+    QTest::newRow("long") << QString(500, QLatin1Char('x')) << QString(499, QLatin1Char('x'));
+    QTest::newRow("looks like a hash") << "$argon2id$v=19$"
+                                       << "";
+}
+
+void TestSecrets::hashVerifiesOnlyItsPassword()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, other);
+    const auto hash = HashPassword(password);
+    QVERIFY(hash);
+    QVERIFY(IsPasswordHash(*hash));
+    QVERIFY(VerifyPassword(*hash, password));
+    QVERIFY(!VerifyPassword(*hash, other));
+    // A lock file written by an editor may end with a line break.
+    QVERIFY(VerifyPassword(*hash + QStringLiteral("\r\n"), password));
+}
+
+void TestSecrets::hashesAreSaltedEachTime()
+{
+    const auto first = HashPassword(QStringLiteral("same"));
+    const auto second = HashPassword(QStringLiteral("same"));
+    QVERIFY(first && second);
+    QVERIFY(*first != *second);
+}
+
+void TestSecrets::plainLockTexts_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("same") << "letmein"
+                          << "letmein" << true;
+    QTest::newRow("case counts") << "LetMeIn"
+                                 << "letmein" << false;
+    QTest::newRow("trailing CR LF") << "letmein\r\n"
+                                    << "letmein" << false;
+    QTest::newRow("trailing LF") << "letmein\n"
+                                 << "letmein" << false;
+    QTest::newRow("whole content typed") << "letmein\r\n"
+                                         << "letmein\r\n"
+                                         << true;
+    QTest::newRow("leading blank") << " letmein"
+                                   << "letmein" << false;
+    QTest::newRow("prefix") << "letmein"
+                            << "letme" << false;
+    QTest::newRow("longer") << "letme"
+                            << "letmein" << false;
+    QTest::newRow("empty file, empty password") << ""
+                                                << "" << true;
+    QTest::newRow("empty file, some password") << ""
+                                               << "x" << false;
+    QTest::newRow("accents") << QStringLiteral("clé") << QStringLiteral("clé") << true;
+}
+
+void TestSecrets::plainLockTexts()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    QVERIFY(!IsPasswordHash(stored));
+    QCOMPARE(VerifyPassword(stored, typed), opens);
+}
+
+void TestSecrets::damagedHashOpensNothing()
+{
+    auto hash = HashPassword(QStringLiteral("pw"));
+    QVERIFY(hash);
+    QString damaged = *hash;
+    damaged.chop(4);
+    QVERIFY(!VerifyPassword(damaged, QStringLiteral("pw")));
+    QVERIFY(!VerifyPassword(damaged, damaged));
+    QVERIFY(!VerifyPassword(QStringLiteral("$argon2id$"), QStringLiteral("$argon2id$")));
+}
+
+void TestSecrets::protectRoundTrips_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("word") << QStringLiteral("hunter2");
+    QTest::newRow("csv with breaks")
+        << QStringLiteral("Description:,Password:\r\n\"a, b\",\"x\"\"y\"\r\n");
+    QTest::newRow("unicode") << QStringLiteral("€ ß 日本 😀");
+    QTest::newRow("large") << QString(200000, QLatin1Char('q'));
+}
+
+void TestSecrets::protectRoundTrips()
+{
+    QFETCH(QString, plain);
+    const QString stored = protect(plain);
+    QVERIFY(IsProtectedValue(stored));
+    QString error;
+    const auto back = UnprotectValue(stored, &error);
+    QVERIFY2(back, qPrintable(error));
+    QVERIFY(*back == plain);
+    // Values read from line files keep their line end.
+    QVERIFY(UnprotectValue(stored + QStringLiteral("\r\n")) == plain);
+}
+
+void TestSecrets::protectedValueRevealsNothing()
+{
+    const QString plain = QStringLiteral("my bank password 12345");
+    const QString first = protect(plain);
+    const QString second = protect(plain);
+    QVERIFY(!first.contains(QStringLiteral("bank")));
+    QVERIFY(!first.contains(QStringLiteral("12345")));
+    // A fresh nonce each time: equal secrets do not look equal on disk.
+    QVERIFY(first != second);
+    QVERIFY(!QFile(keyFile()).readAll().contains(plain.toUtf8()));
+}
+
+void TestSecrets::unprotectedValuePassesThrough_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("word") << QStringLiteral("old password");
+    QTest::newRow("blanks kept") << QStringLiteral("  padded  ");
+    QTest::newRow("marker inside") << QStringLiteral("x DUVPROT1:abc");
+}
+
+void TestSecrets::unprotectedValuePassesThrough()
+{
+    QFETCH(QString, plain);
+    QVERIFY(!IsProtectedValue(plain));
+    QString error;
+    const auto back = UnprotectValue(plain, &error);
+    QVERIFY(back);
+    QCOMPARE(*back, plain);
+    QVERIFY(error.isEmpty());
+}
+
+void TestSecrets::damagedValuesAreReported_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::newRow("marker only") << 0;
+    QTest::newRow("not base64") << 1;
+    QTest::newRow("truncated") << 2;
+    QTest::newRow("one character changed") << 3;
+    QTest::newRow("too short for a nonce") << 4;
+}
+
+void TestSecrets::damagedValuesAreReported()
+{
+    QFETCH(int, damage);
+    const QString good = protect(QStringLiteral("secret value"));
+    QString bad;
+    switch (damage) {
+    case 0:
+        bad = QStringLiteral("DUVPROT1:");
+        break;
+    case 1:
+        bad = QStringLiteral("DUVPROT1:%%%not*base64%%%");
+        break;
+    case 2:
+        bad = good.left(good.size() - 8);
+        break;
+    case 3: {
+        bad = good;
+        const qsizetype at = bad.size() - 10;
+        bad[at] = bad.at(at) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        break;
+    }
+    case 4:
+        bad = QStringLiteral("DUVPROT1:") + QString::fromLatin1(QByteArray("short").toBase64());
+        break;
+    }
+    QString error;
+    QVERIFY(!UnprotectValue(bad, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains(QStringLiteral("secret value")));
+}
+
+void TestSecrets::valueFromAnotherKeyIsReported()
+{
+    const QString stored = protect(QStringLiteral("from elsewhere"));
+    // Another user's (or another machine's) key.
+    QVERIFY(QFile::remove(keyFile()));
+    QVERIFY(!protect(QStringLiteral("makes a new key")).isEmpty());
+    QString error;
+    QVERIFY(!UnprotectValue(stored, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestSecrets::readingWithoutKeyMakesNone()
+{
+    const QString stored = protect(QStringLiteral("x"));
+    QVERIFY(QFile::remove(keyFile()));
+    QString error;
+    QVERIFY(!UnprotectValue(stored, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(keyFile()));
+}
+
+void TestSecrets::keyFileIsTheUsersAlone()
+{
+    QVERIFY(!protect(QStringLiteral("x")).isEmpty());
+    const QFileInfo key(keyFile());
+    QVERIFY(key.exists());
+    QCOMPARE(key.size(), qint64(32));
+    // Owner bits, then group and other bits.
+    QCOMPARE(int(key.permissions() & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner));
+    const QFileInfo folder(key.absolutePath());
+    QCOMPARE(int(folder.permissions() & 0x7077),
+             int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // No temporary key file stays behind.
+    QCOMPARE(QDir(key.absolutePath()).entryList(QDir::Files),
+             QStringList{QStringLiteral("protect.key")});
+}
+
+void TestSecrets::keyIsMadeOnceAndKept()
+{
+    const QString first = protect(QStringLiteral("one"));
+    const QByteArray key = readFile(keyFile());
+    // Loosened by hand (a copy from a backup); the next use tightens it and keeps the key.
+    QFile::setPermissions(keyFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const QString second = protect(QStringLiteral("two"));
+    QCOMPARE(readFile(keyFile()), key);
+    QVERIFY(!(QFileInfo(keyFile()).permissions() & QFile::ReadOther));
+    QVERIFY(UnprotectValue(first) == QStringLiteral("one"));
+    QVERIFY(UnprotectValue(second) == QStringLiteral("two"));
+}
+
+void TestSecrets::emptyKeyFileIsReplaced()
+{
+    // An empty key file protected nothing; it is made again.
+    writeFile(keyFile(), QByteArray());
+    const QString stored = protect(QStringLiteral("fresh"));
+    QVERIFY(IsProtectedValue(stored));
+    QCOMPARE(QFileInfo(keyFile()).size(), qint64(32));
+    QVERIFY(UnprotectValue(stored) == QStringLiteral("fresh"));
+}
+
+void TestSecrets::damagedKeyFileIsNotReplaced()
+{
+    const QString stored = protect(QStringLiteral("kept"));
+    const QByteArray damaged = readFile(keyFile()).left(20);
+    writeFile(keyFile(), damaged);
+    QString error;
+    QVERIFY(!ProtectValue(QStringLiteral("new"), &error));
+    QVERIFY(error.contains(keyFile()));
+    error.clear();
+    QVERIFY(!UnprotectValue(stored, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(keyFile()), damaged);
+}
+
+void TestSecrets::unreadableKeyFileIsNotReplaced()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every file");
+    const QString stored = protect(QStringLiteral("kept"));
+    const QByteArray key = readFile(keyFile());
+    QVERIFY(QFile::setPermissions(keyFile(), QFile::WriteOwner));
+    QString error;
+    QVERIFY(!ProtectValue(QStringLiteral("new"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFile::setPermissions(keyFile(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(readFile(keyFile()), key);
+    QVERIFY(UnprotectValue(stored) == QStringLiteral("kept"));
+}
+
+void TestSecrets::randomStaysInRangeAndCoversIt_data()
+{
+    QTest::addColumn<quint32>("bound");
+    QTest::newRow("2") << quint32(2);
+    QTest::newRow("9") << quint32(9);
+    QTest::newRow("90") << quint32(90);
+    QTest::newRow("122") << quint32(122);
+}
+
+void TestSecrets::randomStaysInRangeAndCoversIt()
+{
+    QFETCH(quint32, bound);
+    QSet<quint32> seen;
+    for (int i = 0; i < 20000; ++i) {
+        const quint32 value = SecureRandomUniform(bound);
+        QVERIFY(value < bound);
+        seen.insert(value);
+    }
+    QCOMPARE(quint32(seen.size()), bound);
+    QCOMPARE(SecureRandomUniform(0), quint32(0));
+}
+
+void TestSecrets::constantTimeEquals_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << true;
+    QTest::newRow("same") << QByteArray("abc") << QByteArray("abc") << true;
+    QTest::newRow("last differs") << QByteArray("abc") << QByteArray("abd") << false;
+    QTest::newRow("first differs") << QByteArray("abc") << QByteArray("xbc") << false;
+    QTest::newRow("prefix") << QByteArray("abc") << QByteArray("ab") << false;
+    QTest::newRow("empty and not") << QByteArray() << QByteArray("a") << false;
+    QTest::newRow("embedded NUL") << QByteArray("a\0b", 3) << QByteArray("a\0c", 3) << false;
+}
+
+void TestSecrets::constantTimeEquals()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(bool, equal);
+    QCOMPARE(ConstantTimeEquals(a, b), equal);
+    QCOMPARE(ConstantTimeEquals(b, a), equal);
+}
+
+QTEST_GUILESS_MAIN(TestSecrets)
+#include "tst_secrets.moc"
