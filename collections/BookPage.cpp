@@ -348,9 +348,9 @@ void BookPage::bindRecordForm()
         {RichEdit_Synopsis, {ColSynopsis, nullptr}},
         {Edit58, {ColCover, nullptr}},
     };
-    for (const auto& [widget, spec] : fields)
-        m_form->bindField(spec.column, widget,
-                          spec.summaryLabel ? QLatin1String(spec.summaryLabel) : QString());
+    for (const auto& [widget, binding] : fields)
+        m_form->bindField(binding.column, widget,
+                          binding.summaryLabel ? QLatin1String(binding.summaryLabel) : QString());
     m_form->setSummaryBox(AdvMemo2_book);
     m_form->setPicture(ColCover, Image12345, Image11_book);
     m_form->setMessages(kAdded, kChanged, kDeleted);

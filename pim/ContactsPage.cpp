@@ -325,15 +325,15 @@ QWidget* ContactsPage::buildForm()
     grid->setVerticalSpacing(6);
 
     m_fields.resize(ColumnCount);
-    for (const FieldSpec& spec : kFields) {
+    for (const FieldSpec& binding : kFields) {
         auto* edit = new QLineEdit(group);
-        edit->setObjectName(QLatin1String(spec.name));
-        m_fields[spec.column] = edit;
+        edit->setObjectName(QLatin1String(binding.name));
+        m_fields[binding.column] = edit;
     }
     Edit_Web = static_cast<QLineEdit*>(m_fields[ColWeb]);
     const auto place = [&](int column, int row, int gridColumn) {
-        const FieldSpec& spec = kFields[column];
-        auto* label = new QLabel(QLatin1String(spec.label), group);
+        const FieldSpec& binding = kFields[column];
+        auto* label = new QLabel(QLatin1String(binding.label), group);
         label->setBuddy(m_fields[column]);
         grid->addWidget(label, row, gridColumn, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(m_fields[column], row, gridColumn + 1);
