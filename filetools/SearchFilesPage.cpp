@@ -2,6 +2,7 @@
 
 #include "filetools/FileSearch.h"
 #include "filetools/SearchCriteriaPanel.h"
+#include "services/WebBrowserPage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,8 +16,6 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace duv {
@@ -25,25 +24,6 @@ namespace {
 
 // Let the window breathe this often while a search walks a big tree.
 constexpr qint64 kYieldMs = 25;
-
-// The browser's own boxes (script alerts, questions, console noise) stay inside the preview.
-class QuietPage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override
-    {
-        return false;
-    }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                  const QString&) override
-    {
-    }
-};
 
 QString counterText(qsizetype count)
 {
@@ -234,12 +214,7 @@ void SearchFilesPage::showDocument(const QString& path)
 {
     if (!z1_Search) {
         // The browser engine is heavy; it starts with the first document previewed.
-        z1_Search = new QWebEngineView(m_browserTab);
-        z1_Search->setObjectName(QStringLiteral("z1_Search"));
-        z1_Search->setAccessibleName(QStringLiteral("z1_Search"));
-        z1_Search->setPage(new QuietPage(z1_Search));
-        z1_Search->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-        z1_Search->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+        z1_Search = CreateSilentBrowser(QStringLiteral("z1_Search"), m_browserTab);
         m_browserTab->layout()->addWidget(z1_Search);
     }
     m_previewTabs->setCurrentWidget(m_browserTab);

@@ -30,6 +30,17 @@ protected:
 
 } // namespace
 
+QWebEngineView* CreateSilentBrowser(const QString& name, QWidget* parent)
+{
+    auto* view = new QWebEngineView(parent);
+    view->setObjectName(name);
+    view->setAccessibleName(name);
+    view->setPage(new SilentPage(view));
+    view->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    view->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    return view;
+}
+
 WebBrowserPage::WebBrowserPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WebBrowser"));
@@ -41,11 +52,7 @@ WebBrowserPage::WebBrowserPage(QWidget* parent) : QWidget(parent)
 void WebBrowserPage::load(const QUrl& url)
 {
     if (!m_view) {
-        m_view = new QWebEngineView(this);
-        m_view->setObjectName(QStringLiteral("WebBrowser_VIN"));
-        m_view->setAccessibleName(QStringLiteral("WebBrowser_VIN"));
-        m_view->setPage(new SilentPage(m_view));
-        m_view->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+        m_view = CreateSilentBrowser(QStringLiteral("WebBrowser_VIN"), this);
         layout()->addWidget(m_view);
     }
     m_url = url;

@@ -9,6 +9,10 @@ class QWebEngineView;
 
 namespace duv {
 
+// An embedded browser that keeps script boxes and console noise to itself and shows PDFs
+// with its own viewer; every embedded browser of the suite is made here.
+QWebEngineView* CreateSilentBrowser(const QString& name, QWidget* parent);
+
 class WebBrowserPage : public QWidget
 {
     Q_OBJECT
