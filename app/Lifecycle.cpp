@@ -48,45 +48,43 @@ void Lifecycle::loadTable(GridTable& table, const QString& relative)
     }
 }
 
-void Lifecycle::loadText(QString& text, const QString& relative)
+// Reads one file with the reader into target; a missing file leaves target as it was, an
+// unreadable one is reported. False only when the file exists but could not be read.
+template <typename T, typename Reader>
+bool Lifecycle::loadWith(T& target, const QString& relative, Reader read)
 {
     QString error;
     const QString path = DataPath(relative);
-    if (const auto read = ReadTextFile(path, &error)) {
-        text = *read;
+    if (auto value = read(path, &error)) {
+        target = std::move(*value);
         m_data.markPresent(relative);
-    } else if (!error.isEmpty()) {
-        reportUnreadable(path, error);
+        return true;
     }
+    if (error.isEmpty())
+        return true;
+    reportUnreadable(path, error);
+    return false;
+}
+
+void Lifecycle::loadText(QString& text, const QString& relative)
+{
+    loadWith(text, relative, ReadTextFile);
 }
 
 void Lifecycle::loadLockText(QString& text, const QString& relative)
 {
-    QString error;
-    const QString path = DataPath(relative);
-    if (const auto read = ReadTextFile(path, &error)) {
-        text = *read;
-        m_data.markPresent(relative);
-    } else if (!error.isEmpty()) {
-        reportUnreadable(path, error);
-        // Empty would mean the empty password: a lock that cannot be read stays shut.
-        QByteArray random(32, Qt::Uninitialized);
-        for (char& c : random)
-            c = char(SecureRandomUniform(256));
-        text = HashPassword(QString::fromLatin1(random.toBase64())).value_or(QStringLiteral("\x01"));
-    }
+    if (loadWith(text, relative, ReadTextFile))
+        return;
+    // Empty would mean the empty password: a lock that cannot be read stays shut.
+    QByteArray random(32, Qt::Uninitialized);
+    for (char& c : random)
+        c = char(SecureRandomUniform(256));
+    text = HashPassword(QString::fromLatin1(random.toBase64())).value_or(QStringLiteral("\x01"));
 }
 
 void Lifecycle::loadLineList(QStringList& list, const QString& relative)
 {
-    QString error;
-    const QString path = DataPath(relative);
-    if (const auto read = ReadLineList(path, &error)) {
-        list = *read;
-        m_data.markPresent(relative);
-    } else if (!error.isEmpty()) {
-        reportUnreadable(path, error);
-    }
+    loadWith(list, relative, ReadLineList);
 }
 
 bool Lifecycle::create()
@@ -155,16 +153,8 @@ bool Lifecycle::create()
             break;
         }
     }
-    for (const QString& name : {QStringLiteral("AdvListView2.csv"), QStringLiteral("AdvListView3.csv")}) {
-        QStringList& list = name.startsWith(QStringLiteral("AdvListView2")) ? d.reminders1 : d.reminders2;
-        QString readError;
-        if (const auto read = ReadReminderList(DataPath(name), &readError)) {
-            list = *read;
-            d.markPresent(name);
-        } else if (!readError.isEmpty()) {
-            reportUnreadable(DataPath(name), readError);
-        }
-    }
+    loadWith(d.reminders1, QStringLiteral("AdvListView2.csv"), ReadReminderList);
+    loadWith(d.reminders2, QStringLiteral("AdvListView3.csv"), ReadReminderList);
     loadText(d.reminderNote, QStringLiteral("Reminder_Note.txt"));
 
     // Picture-strip image lists.
@@ -210,13 +200,7 @@ bool Lifecycle::create()
     loadLockText(d.diaryLock, QStringLiteral("Diary/Password.ini"));
     loadLockText(d.passwordLock, QStringLiteral("Password.ini"));
 
-    QString todoError;
-    if (const auto todo = ReadFileBytes(DataPath(QStringLiteral("ToDoList.tod")), &todoError)) {
-        d.todo = *todo;
-        d.markPresent(QStringLiteral("ToDoList.tod"));
-    } else if (!todoError.isEmpty()) {
-        reportUnreadable(DataPath(QStringLiteral("ToDoList.tod")), todoError);
-    }
+    loadWith(d.todo, QStringLiteral("ToDoList.tod"), ReadFileBytes);
     return true;
 }
 

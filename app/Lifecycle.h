@@ -33,6 +33,8 @@ public:
 
 private:
     void loadTable(GridTable& table, const QString& relative);
+    template <typename T, typename Reader>
+    bool loadWith(T& target, const QString& relative, Reader read);
     void loadText(QString& text, const QString& relative);
     void loadLockText(QString& text, const QString& relative);
     void loadLineList(QStringList& list, const QString& relative);
