@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -131,6 +133,33 @@ bool Dialogs::gridPrintSettings(GridPrintSettings&)
 bool Dialogs::printPreview(QPrinter&, const std::function<void(QPrinter*)>&)
 {
     return false;
+}
+
+std::optional<QFont> Dialogs::chooseFont(const QFont&)
+{
+    return std::nullopt;
+}
+
+std::optional<QColor> Dialogs::chooseColor(const QColor&)
+{
+    return std::nullopt;
+}
+
+std::optional<QFont> QtDialogs::chooseFont(const QFont& current)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, current, parentWindow());
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+std::optional<QColor> QtDialogs::chooseColor(const QColor& current)
+{
+    const QColor colour = QColorDialog::getColor(current, parentWindow());
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
 }
 
 bool QtDialogs::printDialog(QPrinter& printer)

@@ -3,6 +3,8 @@
 // and the file and folder choosers. The program installs the Qt boxes; tests install a
 // scripted double; a close started by a signal installs the console form, which asks
 // nobody and prints to standard error.
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QMarginsF>
 #include <QString>
@@ -58,6 +60,11 @@ public:
     // "Close"); true when the user chose "Print", the printer then being set up to print on.
     virtual bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render);
 
+    // The font and colour choosers, starting from the current choice; nullopt when cancelled
+    // (always so in the base and console forms).
+    virtual std::optional<QFont> chooseFont(const QFont& current);
+    virtual std::optional<QColor> chooseColor(const QColor& current);
+
     // The installed instance; the Qt boxes unless something else was installed.
     static Dialogs& instance();
     // Installs another instance (not owned) and returns the previous one; nullptr restores
@@ -87,6 +94,8 @@ public:
     bool printDialog(QPrinter& printer) override;
     bool gridPrintSettings(GridPrintSettings& settings) override;
     bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render) override;
+    std::optional<QFont> chooseFont(const QFont& current) override;
+    std::optional<QColor> chooseColor(const QColor& current) override;
 };
 
 // For runs with nobody at the screen: texts go to standard error, questions are answered

@@ -104,4 +104,18 @@ bool ScriptedDialogs::printPreview(QPrinter& printer, const std::function<void(Q
     return previewAnswers.isEmpty() ? true : previewAnswers.dequeue();
 }
 
+std::optional<QFont> ScriptedDialogs::chooseFont(const QFont&)
+{
+    if (fontAnswers.isEmpty())
+        return std::nullopt;
+    return fontAnswers.dequeue();
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&)
+{
+    if (colorAnswers.isEmpty())
+        return std::nullopt;
+    return colorAnswers.dequeue();
+}
+
 } // namespace duv::test

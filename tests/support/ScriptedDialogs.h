@@ -45,6 +45,9 @@ public:
     std::function<void(QPrinter&)> preparePrinter;
     // Applied to the settings before an accepted grid print-settings dialog returns.
     std::function<void(GridPrintSettings&)> editGridSettings;
+    // Font and colour choosers; an empty queue cancels.
+    QQueue<QFont> fontAnswers;
+    QQueue<QColor> colorAnswers;
     int printDialogs = 0;
     int previews = 0;
     QList<GridPrintSettings> gridSettingsShown;
@@ -66,6 +69,8 @@ public:
     bool printDialog(QPrinter& printer) override;
     bool gridPrintSettings(GridPrintSettings& settings) override;
     bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render) override;
+    std::optional<QFont> chooseFont(const QFont& current) override;
+    std::optional<QColor> chooseColor(const QColor& current) override;
 
 private:
     QString nextFile(const QString& caption, const QString& folder);

@@ -1,0 +1,87 @@
+#pragma once
+// The planner's items over the "DUVPlanner" table. Both planner views read and write the one
+// table through this object: every insert and change is posted at once, and the shared cursor
+// is the row of the item selected last in either view. Views reload on itemsChanged().
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace duv {
+
+class PlannerStore;
+
+// One item. Only key, start, end, subject and notes are stored; the display properties live
+// while the item is loaded and are back at their defaults when it is read again.
+struct PlannerItem
+{
+    QString key; // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", given on insert, never changed
+    QDateTime start;
+    QDateTime end;
+    QString subject = QStringLiteral("Your Task");
+    QString notes;
+
+    // Display properties, defaults of a new item.
+    QColor color = QColor(0, 120, 215);
+    enum class Shape { Rounded, Rectangle, Skew };
+    Shape shape = Shape::Rounded;
+    bool flashing = false;
+    bool alarmActive = true;
+    QString alarmMessage = QStringLiteral("You have a message waiting");
+    QString url;
+    QString address;
+    QColor background = Qt::white;
+    QColor selectedBackground = QColor(255, 255, 160);
+    QColor selectedFont = Qt::black;
+    bool trackbar = true;
+    enum class Recurrence { None, Hourly, Daily, Weekly, Monthly, Yearly };
+    Recurrence recurrence = Recurrence::None;
+};
+
+class PlannerItems : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PlannerItems(PlannerStore& store, QObject* parent = nullptr);
+
+    // A fresh key in the registry text form: upper-case hexadecimal in braces, 38 characters.
+    static QString newKey();
+
+    // The items that overlap [from, to), ordered by start then key.
+    QList<PlannerItem> items(const QDateTime& from, const QDateTime& to) const;
+    // Every item of the table, ordered by start then key.
+    QList<PlannerItem> allItems() const;
+    std::optional<PlannerItem> item(const QString& key) const;
+
+    // Appends a row with a fresh key (written into item.key) and posts it. On failure shows
+    // "Could not append a new record" and returns false; nothing is stored.
+    bool insertItem(PlannerItem& item);
+    // Overwrites start, end, subject and notes of the row with item.key and posts it. On
+    // failure (no such row, or the write failed) shows "Could not put dataset in edit mode".
+    bool changeItem(const PlannerItem& item);
+
+    // Selecting an item in either view moves the shared cursor to its row.
+    void setCursor(const QString& key) { m_cursor = key; }
+    QString cursor() const { return m_cursor; }
+    // Deletes the row under the cursor without asking (the views ask "Delete this item?").
+    // Nothing is deleted when no item has been selected; false when nothing was deleted.
+    bool deleteCurrent();
+    // Deletes the item with this key at once (the day view's Delete key).
+    bool deleteItem(const QString& key);
+    int count() const;
+
+    // Closes and reopens the table: both views reload.
+    void reopen() { Q_EMIT itemsChanged(); }
+
+Q_SIGNALS:
+    // Any insert, change or delete, or a reopen: views rebuild their items.
+    void itemsChanged();
+
+private:
+    PlannerStore& m_store;
+    QString m_cursor;
+};
+
+} // namespace duv
