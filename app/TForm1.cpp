@@ -223,6 +223,12 @@ QWidget* TForm1::navigationPanel(int index) const
     return AdvNavBar2 ? AdvNavBar2->widget(index) : nullptr;
 }
 
+void TForm1::selectNavigationPanel(int index)
+{
+    if (AdvNavBar2 && index >= 0 && index < AdvNavBar2->count())
+        AdvNavBar2->setCurrentIndex(index);
+}
+
 int TForm1::currentPage() const
 {
     return AdvPageControl1 ? AdvPageControl1->currentIndex() : -1;

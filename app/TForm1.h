@@ -56,6 +56,7 @@ public:
     ToolPanelTab* toolPanels() const override { return AdvToolPanel_Notes; }
     ToolPanelTab* reminderPanels() const override { return AdvToolPanelTab_Rem; }
     QWidget* navigationPanel(int index) const override;
+    void selectNavigationPanel(int index) override;
     void markFilePresent(const QString& relativePath) override { m_data.markPresent(relativePath); }
 
     // The floating picture panel of the side bar.

@@ -27,6 +27,8 @@ public:
     virtual ToolPanelTab* reminderPanels() const = 0;
     // The content widget of a navigation-bar panel (panel index = page index, 0 to 9).
     virtual QWidget* navigationPanel(int index) const = 0;
+    // Opens a navigation-bar panel (which shows its page, as a click on it does).
+    virtual void selectNavigationPanel(int index) = 0;
     // A page that creates its data file says so, so the close writes it from then on.
     virtual void markFilePresent(const QString& relativePath) = 0;
 };

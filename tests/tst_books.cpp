@@ -7,6 +7,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,28 +41,6 @@ const QString kDeleted = QStringLiteral("Confirmation, You have deleted your Boo
 const QString kQuestion = QStringLiteral("Delete selected book?");
 const QByteArray kHeaderLine = "#,Book Title:,Author:,Subject:,Publisher:,Binding:,Released Date:,"
                                "Pages:,Cost:,Synopsis:,Book Cover:,\"\"\r\n";
-
-// What the main window offers a page; it records what the page asks of it.
-class TestHost : public PageHost
-{
-public:
-    void ShowPage(int) override {}
-    void markMegaItem(int, int) override {}
-    void showFloatingPicture(const QString& path) override
-    {
-        floatingPictures << path;
-        floatingShown = true;
-    }
-    void hideFloatingPicture() override { floatingShown = false; }
-    ToolPanelTab* toolPanels() const override { return nullptr; }
-    ToolPanelTab* reminderPanels() const override { return nullptr; }
-    QWidget* navigationPanel(int) const override { return nullptr; }
-    void markFilePresent(const QString& relative) override { filesPresent << relative; }
-
-    QStringList floatingPictures;
-    QStringList filesPresent;
-    bool floatingShown = false;
-};
 
 // A book row of the file: column 0 empty, then the ten fields, then the empty column 11.
 QByteArray bookLine(const QString& title, const QString& author, const QString& cover = {})
@@ -144,7 +123,7 @@ private:
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_books;
     std::unique_ptr<BookPage> m_page;
 };
@@ -155,7 +134,7 @@ void TestBooks::init()
     QDir().mkpath(m_env->dataRoot());
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<TestHost>();
+    m_host = std::make_unique<RecordingHost>();
 }
 
 void TestBooks::cleanup()

@@ -7,6 +7,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -39,30 +40,6 @@ const char* const kFieldNames[] = {
     "Edit_FullName", "Edit_Company", "Edit_CityState", "Edit_Address", "Edit_Country",
     "Edit_Zip",      "Edit_Email",   "Edit_Work",      "Edit_Mobile",  "Edit_WorkFax",
     "Edit_Home",     "Edit_Web",     "Memo_Notes",     "Edit_Picture"};
-
-// The main window as far as this page needs it: the side tool panels and the floating picture.
-class TestHost : public PageHost
-{
-public:
-    TestHost() : panels(new ToolPanelTab(QStringLiteral("AdvToolPanel_Notes"), &window, &window))
-    {
-        window.resize(1000, 800);
-        panels->addPanel(QStringLiteral("Scan Documents:"));
-        panels->addPanel(QStringLiteral("Contacts"));
-    }
-    void ShowPage(int) override {}
-    void markMegaItem(int, int) override {}
-    void showFloatingPicture(const QString&) override {}
-    void hideFloatingPicture() override {}
-    ToolPanelTab* toolPanels() const override { return panels; }
-    ToolPanelTab* reminderPanels() const override { return nullptr; }
-    QWidget* navigationPanel(int) const override { return nullptr; }
-    void markFilePresent(const QString& relative) override { filesPresent << relative; }
-
-    QWidget window;
-    QStringList filesPresent;
-    ToolPanelTab* panels;
-};
 
 QStringList contact(const QString& name, const QString& company = {}, const QString& picture = {},
                     const QString& notes = {})
@@ -144,7 +121,7 @@ private:
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_contacts;
     std::unique_ptr<ContactsPage> m_page;
 };
@@ -155,7 +132,7 @@ void TestContacts::init()
     QDir().mkpath(m_env->dataRoot());
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<TestHost>();
+    m_host = std::make_unique<RecordingHost>();
 }
 
 void TestContacts::cleanup()
@@ -187,7 +164,7 @@ void TestContacts::restart()
 {
     m_page.reset();
     m_contacts.reset();
-    m_host = std::make_unique<TestHost>();
+    m_host = std::make_unique<RecordingHost>();
     start();
 }
 
@@ -492,7 +469,7 @@ void TestContacts::sidePanels()
     writeJpeg(folder + QStringLiteral("/a.jpg"), Qt::blue);
     m_env->writeDataFile(QStringLiteral("Contacts_New.csv"), fileOf({contact("Al")}));
     start();
-    ToolPanelTab* panels = m_host->panels;
+    ToolPanelTab* panels = m_host->toolPanels();
     const int contactsPanel = panels->indexOf(QStringLiteral("Contacts"));
     auto* strip = qobject_cast<PictureStrip*>(panels->panelContent(contactsPanel));
     QVERIFY(strip);

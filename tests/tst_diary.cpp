@@ -8,6 +8,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -39,30 +40,6 @@ const QString kDeleted =
 const QString kDeleteQuestion = QStringLiteral("Delete this Diary Note?");
 const QString kImageSaved =
     QStringLiteral("Confirmation, Your image has been saved in the Diary folder");
-
-class TestHost : public PageHost
-{
-public:
-    TestHost() : panels(new ToolPanelTab(QStringLiteral("AdvToolPanel_Notes"), &window, &window))
-    {
-        window.resize(1200, 820);
-        for (const char* caption :
-             {"DUV Notes:", "Password Keeper:", "Scan Documents:", "DUV News"})
-            panels->addPanel(QLatin1String(caption));
-    }
-    void ShowPage(int) override {}
-    void markMegaItem(int, int) override {}
-    void showFloatingPicture(const QString&) override {}
-    void hideFloatingPicture() override {}
-    ToolPanelTab* toolPanels() const override { return panels; }
-    ToolPanelTab* reminderPanels() const override { return nullptr; }
-    QWidget* navigationPanel(int) const override { return nullptr; }
-    void markFilePresent(const QString& relative) override { filesPresent << relative; }
-
-    QWidget window;
-    QStringList filesPresent;
-    ToolPanelTab* panels;
-};
 
 QString writeJpeg(const QString& path, const QColor& colour)
 {
@@ -114,7 +91,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_box;
-    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<RecordingHost> m_host;
     GridTable* m_table = nullptr;
     DiaryPage* m_page = nullptr;
 
@@ -129,7 +106,7 @@ void TestDiary::init()
     m_env = std::make_unique<TestEnvironment>();
     m_env->createDataRoot();
     m_box = std::make_unique<ScriptedDialogs>();
-    m_host = std::make_unique<TestHost>();
+    m_host = std::make_unique<RecordingHost>();
     m_table = new GridTable(4, 1, &m_host->window);
     m_page = nullptr;
 }
@@ -567,8 +544,8 @@ void TestDiary::scanImageSlidesOutTheScanPanel()
 {
     makePage();
     trigger("ScanImage1");
-    QCOMPARE(m_host->panels->openPanel(),
-             m_host->panels->indexOf(QStringLiteral("Scan Documents:")));
+    QCOMPARE(m_host->toolPanels()->openPanel(),
+             m_host->toolPanels()->indexOf(QStringLiteral("Scan Documents:")));
 }
 
 void TestDiary::formattingAppliesToTheWholeMemo()

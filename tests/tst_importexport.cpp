@@ -9,6 +9,7 @@
 #include "services/TForm2.h"
 #include "store/GridTable.h"
 #include "store/TableFile.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -29,24 +30,6 @@ namespace {
 
 const QString kReminder =
     QStringLiteral("Make sure your Header Titles are in this order as Export!");
-
-// What the main window offers; records the pages shown and the items marked.
-class TestHost : public PageHost
-{
-public:
-    void ShowPage(int page) override { pages << page; }
-    void markMegaItem(int bar, int item) override { marks << QPair<int, int>(bar, item); }
-    void showFloatingPicture(const QString&) override {}
-    void hideFloatingPicture() override {}
-    ToolPanelTab* toolPanels() const override { return nullptr; }
-    ToolPanelTab* reminderPanels() const override { return nullptr; }
-    QWidget* navigationPanel(int) const override { return nullptr; }
-    void markFilePresent(const QString& relative) override { filesPresent << relative; }
-
-    QList<int> pages;
-    QList<QPair<int, int>> marks;
-    QStringList filesPresent;
-};
 
 // The grids as the main window designs them: column counts of their tables.
 struct Grids
@@ -81,7 +64,7 @@ private Q_SLOTS:
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_shell = std::make_unique<RecordingShell>();
         m_grids = std::make_unique<Grids>();
-        m_host = std::make_unique<TestHost>();
+        m_host = std::make_unique<RecordingHost>();
         m_selectList = std::make_unique<TForm2>();
         m_io = std::make_unique<ImportExport>(*m_host, StandardCatalogues(m_grids->grids),
                                               StandardExportLists(m_grids->grids), *m_selectList);
@@ -191,11 +174,11 @@ private Q_SLOTS:
         grid.setRow(0, QStringList());
         grid.setRow(1, QStringList());
         m_dialogs->messages.clear();
-        m_host->pages.clear();
+        m_host->shownPages.clear();
         m_dialogs->fileAnswers << exported;
         m_io->importCsv(id);
         QCOMPARE(grid.rows(), before);
-        QCOMPARE(m_host->pages, QList<int>{page});
+        QCOMPARE(m_host->shownPages, QList<int>{page});
         QCOMPARE(m_dialogs->messages.size(), 2);
         QVERIFY(m_dialogs->messages.first().startsWith(reminderStart));
         QCOMPARE(m_dialogs->messages.last(), imported);
@@ -214,7 +197,7 @@ private Q_SLOTS:
                  QStringList{"Make sure your CSV Header Order:\nFull Name\nCompany\nAddress\n"
                              "City/State\nZip\nCountry\nEmail\nWork\nWork Fax\nWeb\nMobile\nHome\n"
                              "Notes\nPicture"});
-        QCOMPARE(m_host->marks, (QList<QPair<int, int>>{{1, 3}}));
+        QCOMPARE(m_host->megaMarks, (QList<QPair<int, int>>{{1, 3}}));
     }
 
     void importWithoutDataRows_data()
@@ -242,8 +225,8 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(m_env->dataPath(QStringLiteral("BirthDay.csv"))), saved);
         QCOMPARE(m_dialogs->messages,
                  (QStringList{kReminder, QStringLiteral("Birthday CSV Loaded Successfully!")}));
-        QCOMPARE(m_host->pages, QList<int>{PageFamily});
-        QCOMPARE(m_host->marks, (QList<QPair<int, int>>{{3, 5}}));
+        QCOMPARE(m_host->shownPages, QList<int>{PageFamily});
+        QCOMPARE(m_host->megaMarks, (QList<QPair<int, int>>{{3, 5}}));
     }
 
     void emptyFileSavesTheTableItHas()
@@ -276,7 +259,7 @@ private Q_SLOTS:
     {
         m_io->importCsv(QStringLiteral("Passwords"));
         QCOMPARE(m_dialogs->shown, QStringList{kReminder});
-        QVERIFY(m_host->pages.isEmpty());
+        QVERIFY(m_host->shownPages.isEmpty());
     }
 
     void importSavesThroughTheEntrysWriter()
@@ -371,7 +354,7 @@ private Q_SLOTS:
         m_io->exportCsv(QStringLiteral("Food"));
         QCOMPARE(readFile(path),
                  QByteArray("Date,Holiday,Day,Type,Notes\r\nJan 1,New Year,Monday,Public,x\r\n"));
-        QCOMPARE(m_host->pages, QList<int>{PageFood});
+        QCOMPARE(m_host->shownPages, QList<int>{PageFood});
         QVERIFY(m_dialogs->messages.isEmpty()); // the food entry confirms no export
     }
 
@@ -398,7 +381,7 @@ private Q_SLOTS:
     {
         chooseList(QStringLiteral("Song Lyrics"));
         m_io->exportCsv(QStringLiteral("Lyrics")); // save dialog cancelled
-        QVERIFY(m_host->pages.isEmpty());
+        QVERIFY(m_host->shownPages.isEmpty());
         QVERIFY(m_dialogs->messages.isEmpty());
     }
 
@@ -422,7 +405,7 @@ private Q_SLOTS:
                  QStringList{"Cannot find Chrome or Edge for PDF export.\n"
                              "Please install Google Chrome or Microsoft Edge."});
         QCOMPARE(m_shell->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
-        QCOMPARE(m_host->pages, QList<int>{PageBookCollection});
+        QCOMPARE(m_host->shownPages, QList<int>{PageBookCollection});
     }
 
     void htmlExportToUnwritablePathOpensNothing()
@@ -465,7 +448,7 @@ private Q_SLOTS:
             QVERIFY2(window.findChild<QAction*>(name)->isEnabled(), qPrintable(name));
         window.findChild<QAction*>(QStringLiteral("ImportCSV_Cars"))->trigger();
         QCOMPARE(m_dialogs->messages, QStringList{kReminder});
-        QCOMPARE(m_host->pages, QList<int>{PageCar});
+        QCOMPARE(m_host->shownPages, QList<int>{PageCar});
         window.findChild<QAction*>(QStringLiteral("ExportHTML_Games"))->trigger();
         QCOMPARE(m_dialogs->chooserCaptions.last(),
                  QStringLiteral("Export Game Collection to HTML & PDF"));
@@ -487,7 +470,7 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<RecordingShell> m_shell;
     std::unique_ptr<Grids> m_grids;
-    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<TForm2> m_selectList;
     std::unique_ptr<ImportExport> m_io;
 };

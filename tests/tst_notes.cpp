@@ -8,6 +8,7 @@
 #include "services/PageHost.h"
 #include "services/ToolPanelTab.h"
 #include "tests/support/PeerServer.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -28,31 +29,6 @@ using namespace duv;
 using namespace duv::test;
 
 namespace {
-
-// The main window as far as these panels need it: the side tool panels.
-class TestHost : public PageHost
-{
-public:
-    TestHost() : panels(new ToolPanelTab(QStringLiteral("AdvToolPanel_Notes"), &window, &window))
-    {
-        window.resize(1000, 700);
-        for (const char* caption :
-             {"DUV Notes:", "Password Keeper:", "Scan Documents:", "DUV News"})
-            panels->addPanel(QLatin1String(caption));
-    }
-    void ShowPage(int) override {}
-    void markMegaItem(int, int) override {}
-    void showFloatingPicture(const QString&) override {}
-    void hideFloatingPicture() override {}
-    ToolPanelTab* toolPanels() const override { return panels; }
-    ToolPanelTab* reminderPanels() const override { return nullptr; }
-    QWidget* navigationPanel(int) const override { return nullptr; }
-    void markFilePresent(const QString& relative) override { filesPresent << relative; }
-
-    QWidget window;
-    QStringList filesPresent;
-    ToolPanelTab* panels;
-};
 
 const QString kNews = QStringLiteral("<html><body><h3>Version 9 is out</h3>"
                                      "<p>Backups are twice as fast.</p></body></html>");
@@ -254,7 +230,7 @@ void TestNotes::addNotesAppendsUntilEmptyAnswer()
     QFETCH(QList<std::optional<QString>>, answers);
     QFETCH(QString, text);
     QFETCH(int, unasked);
-    TestHost host;
+    RecordingHost host;
     auto* notes = new NotePadPanel(start);
     notes->attach(host);
     for (const auto& answer : answers)
@@ -265,9 +241,9 @@ void TestNotes::addNotesAppendsUntilEmptyAnswer()
     QCOMPARE(notes->editor()->toPlainText(), text);
     // The loop asked until the first empty answer and no further.
     QCOMPARE(int(m_box->textAnswers.size()), unasked);
-    QCOMPARE(host.panels->openPanel(), host.panels->indexOf(QStringLiteral("DUV Notes:")));
-    QVERIFY(host.panels->isLocked());
-    QCOMPARE(host.panels->panelContent(host.panels->openPanel()), notes);
+    QCOMPARE(host.toolPanels()->openPanel(), host.toolPanels()->indexOf(QStringLiteral("DUV Notes:")));
+    QVERIFY(host.toolPanels()->isLocked());
+    QCOMPARE(host.toolPanels()->panelContent(host.toolPanels()->openPanel()), notes);
     // Saved now, and written at every close from now on.
     const QString onDisk = QString::fromUtf8(m_env->readDataFile(QStringLiteral("NotePad.txt")));
     QCOMPARE(onDisk, notes->fileText());
@@ -279,7 +255,7 @@ void TestNotes::addNotesAppendsUntilEmptyAnswer()
 
 void TestNotes::typingMarksTheFileForTheClose()
 {
-    TestHost host;
+    RecordingHost host;
     NotePadPanel notes{QString()};
     notes.attach(host);
     QVERIFY(host.filesPresent.isEmpty());
@@ -290,7 +266,7 @@ void TestNotes::typingMarksTheFileForTheClose()
 
 void TestNotes::addNotesReportsWriteFailure()
 {
-    TestHost host;
+    RecordingHost host;
     NotePadPanel notes(QStringLiteral("x"));
     notes.attach(host);
     // A folder where the file should be: it cannot be written.
@@ -317,14 +293,14 @@ void TestNotes::newsArrivesOnSlideOut()
     QVERIFY(server.start(QStringLiteral("http_server.py"),
                          {QStringLiteral("--body"), kNews, QStringLiteral("--log"), log}));
     pointMakerSiteAt(server.port());
-    TestHost host;
+    RecordingHost host;
     auto* news = new NewsPanel;
-    news->attach(host.panels);
-    QCOMPARE(host.panels->panelContent(host.panels->indexOf(QStringLiteral("DUV News"))), news);
+    news->attach(host.toolPanels());
+    QCOMPARE(host.toolPanels()->panelContent(host.toolPanels()->indexOf(QStringLiteral("DUV News"))), news);
     host.window.show();
 
     QSignalSpy done(news, &NewsPanel::refreshed);
-    host.panels->slideOut(QStringLiteral("DUV News"));
+    host.toolPanels()->slideOut(QStringLiteral("DUV News"));
     QTRY_COMPARE(done.size(), 1);
     QCOMPARE(done.first().first().toBool(), true);
     QVERIFY(news->plainText().contains(QStringLiteral("Version 9 is out")));
@@ -357,15 +333,15 @@ void TestNotes::newsIsEmptyAndSilentOnFailure()
     PeerServer good;
     QVERIFY(good.start(QStringLiteral("http_server.py"), {QStringLiteral("--body"), kNews}));
     pointMakerSiteAt(good.port());
-    TestHost host;
+    RecordingHost host;
     auto* news = new NewsPanel;
-    news->attach(host.panels);
+    news->attach(host.toolPanels());
     host.window.show();
     QSignalSpy done(news, &NewsPanel::refreshed);
-    host.panels->slideOut(QStringLiteral("DUV News"));
+    host.toolPanels()->slideOut(QStringLiteral("DUV News"));
     QTRY_COMPARE(done.size(), 1);
     QVERIFY(!news->plainText().isEmpty());
-    host.panels->slideIn();
+    host.toolPanels()->slideIn();
 
     PeerServer bad;
     if (serverArguments.isEmpty()) {
@@ -374,7 +350,7 @@ void TestNotes::newsIsEmptyAndSilentOnFailure()
         QVERIFY(bad.start(QStringLiteral("http_server.py"), serverArguments));
         pointMakerSiteAt(bad.port());
     }
-    host.panels->slideOut(QStringLiteral("DUV News"));
+    host.toolPanels()->slideOut(QStringLiteral("DUV News"));
     // The old news went as the panel started to slide.
     QVERIFY(news->plainText().isEmpty());
     QTRY_COMPARE(done.size(), 2);
@@ -407,21 +383,21 @@ void TestNotes::slideInStopsAFetch()
     PeerServer server;
     QVERIFY(server.start(QStringLiteral("http_server.py"), {QStringLiteral("--hang")}));
     pointMakerSiteAt(server.port());
-    TestHost host;
+    RecordingHost host;
     auto* news = new NewsPanel;
-    news->attach(host.panels);
+    news->attach(host.toolPanels());
     host.window.show();
 
     // The panel slides back in while the fetch waits for an answer that never comes.
     bool fetching = false;
     bool slidIn = false;
-    QTimer::singleShot(400, host.panels, [&] {
+    QTimer::singleShot(400, host.toolPanels(), [&] {
         fetching = news->isFetching();
-        host.panels->slideIn();
+        host.toolPanels()->slideIn();
         slidIn = true;
     });
     QSignalSpy done(news, &NewsPanel::refreshed);
-    host.panels->slideOut(QStringLiteral("DUV News"));
+    host.toolPanels()->slideOut(QStringLiteral("DUV News"));
     // The fetch runs inside the event loop; this returns once it has given up.
     QTRY_VERIFY(slidIn && !news->isFetching());
     QVERIFY(fetching);
@@ -439,11 +415,11 @@ void TestNotes::otherPanelsDoNotFetch()
     QVERIFY(server.start(QStringLiteral("http_server.py"),
                          {QStringLiteral("--body"), kNews, QStringLiteral("--log"), log}));
     pointMakerSiteAt(server.port());
-    TestHost host;
+    RecordingHost host;
     auto* news = new NewsPanel;
-    news->attach(host.panels);
+    news->attach(host.toolPanels());
     host.window.show();
-    host.panels->slideOut(QStringLiteral("DUV Notes:"));
+    host.toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
     QTest::qWait(200);
     QVERIFY(readFile(log).isEmpty());
     QVERIFY(!news->isFetching());

@@ -12,6 +12,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -42,38 +43,6 @@ const QString kChanged = QStringLiteral("Confirmation, You have changed your pas
 const QString kDeleted = QStringLiteral("Confirmation, You have deleted your password info");
 const QString kIncorrect = QStringLiteral("Incorrect password ");
 const QString kMasterChanged = QStringLiteral("You have changed your password");
-
-// The main window as far as the keeper needs it: the side tool panels, navigation panel 3 and
-// the pages it shows.
-class TestHost : public PageHost
-{
-public:
-    TestHost() : panels(new ToolPanelTab(QStringLiteral("AdvToolPanel_Notes"), &window, &window))
-    {
-        window.resize(1000, 800);
-        for (const char* caption :
-             {"DUV Notes:", "Password Keeper:", "Scan Documents:", "DUV News"})
-            panels->addPanel(QLatin1String(caption));
-        navigation.setObjectName(QStringLiteral("AdvNavBarPanel3"));
-    }
-    void ShowPage(int page) override { shownPages << page; }
-    void markMegaItem(int, int) override {}
-    void showFloatingPicture(const QString&) override {}
-    void hideFloatingPicture() override {}
-    ToolPanelTab* toolPanels() const override { return panels; }
-    ToolPanelTab* reminderPanels() const override { return nullptr; }
-    QWidget* navigationPanel(int index) const override
-    {
-        return index == PageContacts ? const_cast<QWidget*>(&navigation) : nullptr;
-    }
-    void markFilePresent(const QString& relative) override { filesPresent << relative; }
-
-    QWidget window;
-    QWidget navigation;
-    QList<int> shownPages;
-    QStringList filesPresent;
-    ToolPanelTab* panels;
-};
 
 QString keyFile()
 {
@@ -180,7 +149,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_box;
-    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<RecordingHost> m_host;
     GridTable* m_table = nullptr;
     PasswordKeeperPanel* m_panel = nullptr;
 
@@ -195,7 +164,7 @@ void TestPasswordKeeper::init()
     m_env = std::make_unique<TestEnvironment>();
     m_env->createDataRoot();
     m_box = std::make_unique<ScriptedDialogs>();
-    m_host = std::make_unique<TestHost>();
+    m_host = std::make_unique<RecordingHost>();
     m_table = new GridTable(6, 0, &m_host->window);
     m_table->setColumnWidths({300, 0, 0, 0, 0, 0});
     m_panel = nullptr;
@@ -214,7 +183,7 @@ PasswordKeeperPanel* TestPasswordKeeper::makePanel(const QString& lockText)
         m_env->writeDataFile(QStringLiteral("Password.ini"), lockText.toUtf8());
     m_panel = new PasswordKeeperPanel(*m_table, lockText, *m_host);
     m_host->window.show();
-    m_host->panels->slideOut(QStringLiteral("Password Keeper:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
     return m_panel;
 }
 
@@ -382,12 +351,12 @@ void TestPasswordKeeper::lockedAtStartAndAfterEverySlideOut()
     QCOMPARE(child<QLineEdit>(m_panel, "Edit_Password")->text(), QStringLiteral("Tr0ub4dor&3"));
 
     // Any side panel sliding out locks the keeper, and nothing of the record stays behind.
-    m_host->panels->slideOut(QStringLiteral("DUV Notes:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
     QVERIFY(!m_panel->isUnlocked());
     QVERIFY(!content->isVisibleTo(m_panel));
     QVERIFY(prompt->isVisibleTo(m_panel));
     QVERIFY(child<QLineEdit>(m_panel, "Edit_Password")->text().isEmpty());
-    m_host->panels->slideOut(QStringLiteral("Password Keeper:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
     QVERIFY(prompt->isVisible());
 }
 
@@ -448,8 +417,8 @@ void TestPasswordKeeper::wrongPasswordHidesUntilNextSlideOut()
     unlockWith(QStringLiteral("wrong"));
     QVERIFY(!child<QWidget>(m_panel, "Panel_EnterPassword")->isVisible());
     QVERIFY(!child<QWidget>(m_panel, "PasswordKeeperContent")->isVisible());
-    m_host->panels->slideIn();
-    m_host->panels->slideOut(QStringLiteral("Password Keeper:"));
+    m_host->toolPanels()->slideIn();
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
     QVERIFY(child<QWidget>(m_panel, "Panel_EnterPassword")->isVisible());
     unlockWith(QStringLiteral("right"));
     QVERIFY(m_panel->isUnlocked());
@@ -459,7 +428,7 @@ void TestPasswordKeeper::slideInEmptiesThePrompt()
 {
     makePanel(QStringLiteral("right"));
     child<QLineEdit>(m_panel, "Edit_EnterPassword")->setText(QStringLiteral("half typed"));
-    m_host->panels->slideIn();
+    m_host->toolPanels()->slideIn();
     QVERIFY(child<QLineEdit>(m_panel, "Edit_EnterPassword")->text().isEmpty());
 }
 
@@ -625,7 +594,7 @@ void TestPasswordKeeper::generatorButtonShowsItsPanel()
     click("Image_Generator");
     QCOMPARE(m_host->shownPages, QList<int>{PageContacts});
     QVERIFY(m_panel->generator());
-    QCOMPARE(m_panel->generator()->parentWidget(), &m_host->navigation);
+    QCOMPARE(m_panel->generator()->parentWidget(), m_host->navigationPanel(PageContacts));
 }
 
 void TestPasswordKeeper::changeMasterPassword()
@@ -647,12 +616,12 @@ void TestPasswordKeeper::changeMasterPassword()
     QVERIFY(!VerifyPassword(stored, QStringLiteral("old")));
     QCOMPARE(m_panel->lockText(), stored);
 
-    m_host->panels->slideOut(QStringLiteral("DUV Notes:"));
-    m_host->panels->slideOut(QStringLiteral("Password Keeper:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
     unlockWith(QStringLiteral("old"));
     QVERIFY(!m_panel->isUnlocked());
-    m_host->panels->slideOut(QStringLiteral("DUV Notes:"));
-    m_host->panels->slideOut(QStringLiteral("Password Keeper:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
     unlockWith(QStringLiteral("new one"));
     QVERIFY(m_panel->isUnlocked());
 }
@@ -668,7 +637,7 @@ void TestPasswordKeeper::printPasswordsPreviews()
     QCOMPARE(m_box->gridSettingsShown.size(), 1);
     QCOMPARE(m_box->previews, 1);
     // Locked, the list prints nothing.
-    m_host->panels->slideOut(QStringLiteral("DUV Notes:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
     m_panel->printPasswords();
     QCOMPARE(m_box->previews, 1);
 }

@@ -13,8 +13,8 @@ namespace duv::test {
 class RecordingHost : public PageHost
 {
 public:
-    // Tool panels with these captions ("DUV Notes:", …) are made in the side tool strip.
-    explicit RecordingHost(const QStringList& toolPanelCaptions = {});
+    // The side tool strip carries the main window's panels, "DUV Notes:" … "DUV News".
+    RecordingHost();
     ~RecordingHost() override;
 
     void ShowPage(int page) override { shownPages << page; }
@@ -24,10 +24,12 @@ public:
     ToolPanelTab* toolPanels() const override { return m_toolPanels; }
     ToolPanelTab* reminderPanels() const override { return m_reminderPanels; }
     QWidget* navigationPanel(int index) const override;
+    void selectNavigationPanel(int index) override { selectedPanels << index; }
     void markFilePresent(const QString& relative) override { filesPresent << relative; }
 
     QWidget window;
     QList<int> shownPages;
+    QList<int> selectedPanels;
     QList<QPair<int, int>> megaMarks;
     QStringList floatingPictures;
     QStringList filesPresent;
