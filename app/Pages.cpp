@@ -13,6 +13,9 @@
 #include "pim/NotePadPanel.h"
 #include "pim/PasswordKeeperPanel.h"
 #include "pim/PasswordTableFile.h"
+#include "pim/PlannerAlarms.h"
+#include "pim/PlannerItems.h"
+#include "pim/ReminderPanel.h"
 #include "services/Backup.h"
 #include "services/Catalogues.h"
 #include "services/ImportExport.h"
@@ -26,6 +29,11 @@ namespace duv {
 
 void TForm1::buildPages()
 {
+    // The planner: its items over the store opened at start, and their alarms.
+    m_plannerItems = new PlannerItems(m_planner, this);
+    new PlannerAlarms(*m_plannerItems, this);
+    (new ReminderPanel(m_data.reminderNote, m_data.reminders1, m_data.reminders2, *this))->attach();
+
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageDiary, new DiaryPage(m_data.diary, m_data.diaryLock, *this));

@@ -23,6 +23,7 @@ class FtpPage;
 class ImportExport;
 class NotePadPanel;
 class PasswordKeeperPanel;
+class PlannerItems;
 class TForm2;
 class MegaMenuBar;
 class ThemeChooser;
@@ -115,6 +116,7 @@ private:
     FtpPage* m_ftpPage = nullptr;
     NotePadPanel* m_notePad = nullptr;
     PasswordKeeperPanel* m_keeper = nullptr;
+    PlannerItems* m_plannerItems = nullptr;
     std::unique_ptr<ImportExport> m_importExport;
     std::unique_ptr<Backup> m_backup;
 

@@ -45,6 +45,20 @@ QList<PlannerItem> readItems(QSqlQuery& query)
     return items;
 }
 
+void bindItem(QSqlQuery& query, const PlannerItem& item, const QString& key)
+{
+    query.bindValue(QStringLiteral(":key"), key);
+    query.bindValue(QStringLiteral(":start"), timeText(item.start));
+    query.bindValue(QStringLiteral(":end"), timeText(item.end));
+    query.bindValue(QStringLiteral(":subject"), item.subject);
+    query.bindValue(QStringLiteral(":notes"), item.notes);
+}
+
+const QString kInsert = QStringLiteral("INSERT INTO DUVPlanner (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, "
+                                       "NOTES) VALUES (:key, :start, :end, :subject, :notes)");
+const QString kUpdate = QStringLiteral("UPDATE DUVPlanner SET STARTTIME = :start, ENDTIME = :end, "
+                                       "SUBJECT = :subject, NOTES = :notes WHERE KEYFIELD = :key");
+
 } // namespace
 
 PlannerItems::PlannerItems(PlannerStore& store, QObject* parent) : QObject(parent), m_store(store)
@@ -98,13 +112,8 @@ bool PlannerItems::insertItem(PlannerItem& item)
 {
     const QString key = newKey();
     QSqlQuery query(m_store.database());
-    query.prepare(QStringLiteral("INSERT INTO DUVPlanner (") + kColumns +
-                  QStringLiteral(") VALUES (:key, :start, :end, :subject, :notes)"));
-    query.bindValue(QStringLiteral(":key"), key);
-    query.bindValue(QStringLiteral(":start"), timeText(item.start));
-    query.bindValue(QStringLiteral(":end"), timeText(item.end));
-    query.bindValue(QStringLiteral(":subject"), item.subject);
-    query.bindValue(QStringLiteral(":notes"), item.notes);
+    query.prepare(kInsert);
+    bindItem(query, item, key);
     if (!query.exec()) {
         dialogs().showError(QStringLiteral("Could not append a new record"));
         return false;
@@ -117,17 +126,54 @@ bool PlannerItems::insertItem(PlannerItem& item)
 bool PlannerItems::changeItem(const PlannerItem& item)
 {
     QSqlQuery query(m_store.database());
-    query.prepare(QStringLiteral("UPDATE DUVPlanner SET STARTTIME = :start, ENDTIME = :end, "
-                                 "SUBJECT = :subject, NOTES = :notes WHERE KEYFIELD = :key"));
-    query.bindValue(QStringLiteral(":start"), timeText(item.start));
-    query.bindValue(QStringLiteral(":end"), timeText(item.end));
-    query.bindValue(QStringLiteral(":subject"), item.subject);
-    query.bindValue(QStringLiteral(":notes"), item.notes);
-    query.bindValue(QStringLiteral(":key"), item.key);
+    query.prepare(kUpdate);
+    bindItem(query, item, item.key);
     if (!query.exec() || query.numRowsAffected() != 1) {
         dialogs().showError(QStringLiteral("Could not put dataset in edit mode"));
         return false;
     }
+    Q_EMIT itemsChanged();
+    return true;
+}
+
+bool PlannerItems::mergeItems(const QList<PlannerItem>& items, int* added, int* updated)
+{
+    QSqlDatabase db = m_store.database();
+    if (!db.transaction()) {
+        dialogs().showError(QStringLiteral("Could not append a new record"));
+        return false;
+    }
+    QSqlQuery update(db);
+    update.prepare(kUpdate);
+    QSqlQuery insert(db);
+    insert.prepare(kInsert);
+    int addedCount = 0;
+    int updatedCount = 0;
+    for (const PlannerItem& item : items) {
+        bindItem(update, item, item.key);
+        bindItem(insert, item, item.key);
+        bool ok = update.exec();
+        if (ok && update.numRowsAffected() == 1) {
+            ++updatedCount;
+        } else {
+            ok = ok && insert.exec();
+            ++addedCount;
+        }
+        if (!ok) {
+            db.rollback();
+            dialogs().showError(QStringLiteral("Could not append a new record"));
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        db.rollback();
+        dialogs().showError(QStringLiteral("Could not append a new record"));
+        return false;
+    }
+    if (added)
+        *added = addedCount;
+    if (updated)
+        *updated = updatedCount;
     Q_EMIT itemsChanged();
     return true;
 }

@@ -62,6 +62,11 @@ public:
     // failure (no such row, or the write failed) shows "Could not put dataset in edit mode".
     bool changeItem(const PlannerItem& item);
 
+    // Stores items that carry their own keys in one transaction: a key already in the table
+    // has its row overwritten, any other is appended. Nothing is stored when a write fails
+    // ("Could not append a new record" is shown). Counts what was added and updated.
+    bool mergeItems(const QList<PlannerItem>& items, int* added = nullptr, int* updated = nullptr);
+
     // Selecting an item in either view moves the shared cursor to its row.
     void setCursor(const QString& key) { m_cursor = key; }
     QString cursor() const { return m_cursor; }
