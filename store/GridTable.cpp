@@ -158,7 +158,13 @@ void GridTable::removeSelectedRows()
     const int bottom = std::min(m_selBottom, rowCount() - 1);
     if (bottom < top)
         return;
-    m_rows.remove(top, bottom - top + 1);
+    // A range selected while a search narrows the list may span rows the search hides; the
+    // user did not see them, so they stay.
+    int kept = top;
+    for (int r = top; r <= bottom; ++r)
+        if (isRowHidden(r))
+            m_rows[kept++] = std::move(m_rows[r]);
+    m_rows.remove(kept, bottom - kept + 1);
     m_selTop = m_selBottom = std::min(top, rowCount() - 1);
     m_currentRow = m_selTop;
     reapplyNarrowDown();

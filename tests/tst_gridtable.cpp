@@ -299,18 +299,23 @@ void GridTableTest::removeSelectedRows_data()
     QTest::addColumn<int>("bottom");
     QTest::addColumn<QStringList>("remaining");
     QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("search");
 
     QTest::newRow("one row") << 3 << 3
-                             << QStringList{"Name", "Apple", "banana", "date", "Elderberry"} << 3;
+                             << QStringList{"Name", "Apple", "banana", "date", "Elderberry"} << 3 << QString();
     QTest::newRow("range in the middle")
-        << 2 << 4 << QStringList{"Name", "Apple", "Elderberry"} << 2;
+        << 2 << 4 << QStringList{"Name", "Apple", "Elderberry"} << 2 << QString();
     QTest::newRow("range given bottom first")
-        << 4 << 2 << QStringList{"Name", "Apple", "Elderberry"} << 2;
+        << 4 << 2 << QStringList{"Name", "Apple", "Elderberry"} << 2 << QString();
     QTest::newRow("last row") << 5 << 5 << QStringList{"Name", "Apple", "banana", "Cherry", "date"}
-                              << 4;
+                              << 4 << QString();
     QTest::newRow("range reaching into the header keeps the header")
-        << 0 << 2 << QStringList{"Name", "Cherry", "date", "Elderberry"} << 1;
-    QTest::newRow("every data row") << 1 << 5 << QStringList{"Name"} << 0;
+        << 0 << 2 << QStringList{"Name", "Cherry", "date", "Elderberry"} << 1 << QString();
+    QTest::newRow("every data row") << 1 << 5 << QStringList{"Name"} << 0 << QString();
+    // Narrowed to "red", Apple and Cherry are shown next to each other: the range between
+    // them holds the hidden banana, which stays.
+    QTest::newRow("rows hidden by a search stay")
+        << 1 << 3 << QStringList{"Name", "banana", "date", "Elderberry"} << 1 << QStringLiteral("red");
 }
 
 void GridTableTest::removeSelectedRows()
@@ -319,8 +324,10 @@ void GridTableTest::removeSelectedRows()
     QFETCH(int, bottom);
     QFETCH(QStringList, remaining);
     QFETCH(int, current);
+    QFETCH(QString, search);
     GridTable table(3);
     fill(table, kFruit);
+    table.narrowDown(search);
     table.setSelection(top, bottom);
     table.removeSelectedRows();
     QCOMPARE(firstColumn(table), remaining);
