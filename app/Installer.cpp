@@ -15,6 +15,34 @@ static void registerInstallData()
 
 namespace duv {
 
+namespace {
+
+// Installation data under a resource folder, each file at its relative name in the data
+// root; files already there are kept.
+bool copyMissing(const QString& folder, QString* error)
+{
+    const QString base = QStringLiteral(":/install");
+    const QString root = DataRoot();
+    QDirIterator it(base + folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = root + source.mid(base.size());
+        if (QFileInfo::exists(target))
+            continue;
+        CreateFolderPath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target)) {
+            if (error)
+                *error = QStringLiteral("Cannot write \"%1\"").arg(target);
+            return false;
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther);
+    }
+    return true;
+}
+
+} // namespace
+
 bool InstallDataRoot(QString* error)
 {
     registerInstallData();
@@ -33,24 +61,13 @@ bool InstallDataRoot(QString* error)
     if (!PlannerStore::create(PlannerStore::path(), error))
         return false;
 
-    // Installation data: every file under the resource folder keeps its relative name.
-    const QString base = QStringLiteral(":/install");
-    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = root + source.mid(base.size());
-        if (QFileInfo::exists(target))
-            continue;
-        CreateFolderPath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(source, target)) {
-            if (error)
-                *error = QStringLiteral("Cannot write \"%1\"").arg(target);
-            return false;
-        }
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                          QFile::ReadOther);
-    }
-    return true;
+    return copyMissing(QString(), error);
+}
+
+bool InstallMissingProgramData(QString* error)
+{
+    registerInstallData();
+    return copyMissing(QStringLiteral("/Holidays"), error);
 }
 
 } // namespace duv

@@ -7,4 +7,9 @@ namespace duv {
 
 bool InstallDataRoot(QString* error);
 
+// The program's own read-only data in an existing data root: the holiday year files. Files
+// missing there (a data root from an older installation) are laid out again; a user's files
+// are never replaced.
+bool InstallMissingProgramData(QString* error);
+
 } // namespace duv

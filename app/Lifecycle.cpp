@@ -1,8 +1,10 @@
 #include "app/Lifecycle.h"
 
+#include "app/Installer.h"
 #include "app/SuiteData.h"
 #include "pim/PasswordTableFile.h"
 #include "pim/PlannerStore.h"
+#include "pim/ToDoFile.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -109,6 +111,10 @@ bool Lifecycle::create()
     if (!m_planner.open(&error))
         dialogs().showError(QStringLiteral("Cannot open \"%1\": %2").arg(database, error));
 
+    // Holiday year files come with the program; a data root without them gets them now.
+    if (!InstallMissingProgramData(&error))
+        dialogs().showError(error);
+
     // Game page lists and table.
     loadLineList(d.gameWeb, QStringLiteral("Game_Web.csv"));
     loadLineList(d.gameBorrower, QStringLiteral("Game_Borrower.csv"));
@@ -200,7 +206,28 @@ bool Lifecycle::create()
     loadLockText(d.diaryLock, QStringLiteral("Diary/Password.ini"));
     loadLockText(d.passwordLock, QStringLiteral("Password.ini"));
 
-    loadWith(d.todo, QStringLiteral("ToDoList.tod"), ReadFileBytes);
+    {
+        // A damaged to-do file gives the tasks before the damage and is kept aside; when it
+        // cannot be kept, the close leaves it alone.
+        QString error;
+        const QString relative = QStringLiteral("ToDoList.tod");
+        const QString path = DataPath(relative);
+        switch (d.todo.load(path, &error)) {
+        case ToDoList::LoadResult::Loaded:
+            d.markPresent(relative);
+            break;
+        case ToDoList::LoadResult::Damaged:
+            dialogs().showError(error);
+            if (d.todo.canSave())
+                d.markPresent(relative);
+            break;
+        case ToDoList::LoadResult::Unreadable:
+            reportUnreadable(path, error);
+            break;
+        case ToDoList::LoadResult::Missing:
+            break;
+        }
+    }
     return true;
 }
 
@@ -368,7 +395,7 @@ bool Lifecycle::close(CloseMode mode)
         {QStringLiteral("Music_Collection.csv"), table(d.music)},
         {QStringLiteral("Expences_Good.csv"), table(d.expenses)},
         {QStringLiteral("ToDoList.tod"),
-         [&d](const QString& path, QString* error) { return WriteFileAtomic(path, d.todo, error); }},
+         [&d](const QString& path, QString* error) { return d.todo.save(path, error); }},
         {QStringLiteral("Game.csv"), table(d.games)},
         {QStringLiteral("Contacts_New.csv"), table(d.contacts)},
         {QStringLiteral("Food.csv"), table(d.food)},

@@ -9,13 +9,17 @@
 #include "filetools/SyncPage.h"
 #include "pim/ContactsPage.h"
 #include "pim/DiaryPage.h"
+#include "pim/HolidaysPage.h"
 #include "pim/NewsPanel.h"
 #include "pim/NotePadPanel.h"
 #include "pim/PasswordKeeperPanel.h"
 #include "pim/PasswordTableFile.h"
 #include "pim/PlannerAlarms.h"
+#include "pim/PlannerICal.h"
 #include "pim/PlannerItems.h"
+#include "pim/PlannerPages.h"
 #include "pim/ReminderPanel.h"
+#include "pim/ToDoListPage.h"
 #include "services/Backup.h"
 #include "services/Catalogues.h"
 #include "services/ImportExport.h"
@@ -23,6 +27,7 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace duv {
@@ -32,11 +37,23 @@ void TForm1::buildPages()
     // The planner: its items over the store opened at start, and their alarms.
     m_plannerItems = new PlannerItems(m_planner, this);
     new PlannerAlarms(*m_plannerItems, this);
+    m_plannerPages = new PlannerPages(*m_plannerItems, *this, this);
+    setPage(PageDayCalendar, m_plannerPages->dayPage());
+    setPage(PageMonthCalendar, m_plannerPages->monthPage());
+    QMenu* plannerMenu = m_plannerPages->contextMenu();
+    plannerMenu->addSeparator();
+    plannerMenu->addAction(QStringLiteral("Export to iCalendar (.ics)…"), this,
+                           [this] { ExportPlannerICalendar(*m_plannerItems); });
+    plannerMenu->addAction(QStringLiteral("Import iCalendar (.ics)…"), this,
+                           [this] { ImportPlannerICalendar(*m_plannerItems); });
     (new ReminderPanel(m_data.reminderNote, m_data.reminders1, m_data.reminders2, *this))->attach();
 
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageDiary, new DiaryPage(m_data.diary, m_data.diaryLock, *this));
+    setPage(PageHolidays, new HolidaysPage(m_data.holidays));
+    m_toDoList = new ToDoListPage(m_data.todo, *this);
+    setPage(PageToDoList, m_toDoList);
 
     // Side panels: the notepad, the news and the password keeper (with its generator in
     // navigation panel 3) connect themselves to the panels' slide events.
@@ -95,6 +112,8 @@ void TForm1::connectServices(TForm2& selectList)
 
 void TForm1::collectPageData()
 {
+    if (m_toDoList)
+        m_toDoList->finishEditing();
     if (m_notePad)
         m_data.notePad = m_notePad->fileText();
     if (m_keeper)

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the suite loads from the data root at start and writes back at close, held
 // while the program runs. Pages are handed the pieces they own; each piece is the only copy.
+#include "pim/ToDoFile.h"
 #include "platform/IniFile.h"
 #include "store/GridTable.h"
 
@@ -75,8 +76,8 @@ public:
     // by an empty one, until the user types a new password.
     QString ftpPassUnreadable;
 
-    // The to-do list's file, kept as read until its page takes it over.
-    QByteArray todo;
+    // The to-do list, with what became of its file at start.
+    ToDoList todo;
 
     // A file may be written at close only when it was read at start or its page made it:
     // writing a file nobody loaded would replace a user's data with an empty table.

@@ -2,6 +2,7 @@
 
 #include "app/MegaMenuBar.h"
 #include "app/Navigation.h"
+#include "pim/PlannerPages.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "services/Backup.h"
@@ -299,6 +300,7 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     m_lifecycle.firstShow();
+    m_plannerPages->firstShow();
     ShowPage(PageDayCalendar);
     Q_EMIT firstShown();
 }

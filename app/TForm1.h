@@ -24,9 +24,11 @@ class ImportExport;
 class NotePadPanel;
 class PasswordKeeperPanel;
 class PlannerItems;
+class PlannerPages;
 class TForm2;
 class MegaMenuBar;
 class ThemeChooser;
+class ToDoListPage;
 class ToolPanelTab;
 class WebBrowserPage;
 
@@ -116,7 +118,9 @@ private:
     FtpPage* m_ftpPage = nullptr;
     NotePadPanel* m_notePad = nullptr;
     PasswordKeeperPanel* m_keeper = nullptr;
+    ToDoListPage* m_toDoList = nullptr;
     PlannerItems* m_plannerItems = nullptr;
+    PlannerPages* m_plannerPages = nullptr;
     std::unique_ptr<ImportExport> m_importExport;
     std::unique_ptr<Backup> m_backup;
 

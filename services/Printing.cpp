@@ -154,15 +154,21 @@ int DrawMemoLines(QPainter& painter, const PageGeometry& page, const QStringList
                   const QFont& font)
 {
     constexpr int kStart = 120;
-    painter.setFont(sized(font, 16, font.bold()));
+    return DrawPlainLines(painter, page, lines, sized(font, 16, font.bold()), {kStart, kStart}, 6);
+}
+
+int DrawPlainLines(QPainter& painter, const PageGeometry& page, const QStringList& lines,
+                   const QFont& font, QPoint origin, int gap)
+{
+    painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
-    const int step = metrics.height() + 6;
-    int y = kStart;
+    const int step = metrics.height() + gap;
+    int y = origin.y();
     int printed = 0;
     for (const QString& line : lines) {
         if (y + metrics.height() > page.height)
             break;
-        drawTextAt(painter, kStart, y, line);
+        drawTextAt(painter, origin.x(), y, line);
         y += step;
         ++printed;
     }
@@ -388,6 +394,18 @@ bool PrintMemoLines(const QStringList& lines, const QFont& font)
     if (!BeginPrintJob(painter, printer))
         return false;
     DrawMemoLines(painter, PageGeometry::of(printer), lines, font);
+    return painter.end();
+}
+
+bool PrintPlainLines(const QStringList& lines, const QFont& font, QPoint origin, int gap)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogs().printDialog(printer))
+        return false;
+    QPainter painter;
+    if (!BeginPrintJob(painter, printer))
+        return false;
+    DrawPlainLines(painter, PageGeometry::of(printer), lines, font, origin, gap);
     return painter.end();
 }
 

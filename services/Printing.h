@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -71,6 +72,12 @@ int DrawBookDetails(QPainter& painter, const PageGeometry& page, const QImage& c
 int DrawMemoLines(QPainter& painter, const PageGeometry& page, const QStringList& lines,
                   const QFont& font);
 
+// Lines on one page, unwrapped, in the font as given: the first with its top at origin, each
+// next one lower by the font's text height plus gap; what does not fit is left out. Returns
+// the lines printed.
+int DrawPlainLines(QPainter& painter, const PageGeometry& page, const QStringList& lines,
+                   const QFont& font, QPoint origin, int gap);
+
 // Plain text as a text printer prints it: from the top left corner in the given font, long
 // lines wrapped at the page width, a new page when the next line does not fit. Returns the
 // pages used.
@@ -104,6 +111,8 @@ bool PrintRecordSheet(const RecordSheet& sheet);
 bool PrintBookDetails(const QImage& cover, const QStringList& lines);
 // "There are no notes to print." without lines, else the print dialog, then the lines.
 bool PrintMemoLines(const QStringList& lines, const QFont& font);
+// The print dialog, then the lines on one page as DrawPlainLines puts them.
+bool PrintPlainLines(const QStringList& lines, const QFont& font, QPoint origin, int gap);
 // The text on a printer the caller has set up (or not): no dialog of its own.
 bool PrintTextStream(QPrinter& printer, const QString& text, const QFont& font);
 

@@ -3,6 +3,7 @@
 #include "app/SignalClose.h"
 #include "app/TForm1.h"
 #include "pim/PlannerStore.h"
+#include "pim/ToDoFile.h"
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -110,7 +111,11 @@ void TestLifecycle::everyLoadedFileRoundTrips()
     env.writeDataFile(QStringLiteral("AdvListView2.csv"), "milk\r\n\"eggs, bread\"\r\n");
     env.writeDataFile(QStringLiteral("Inventory/TreeLocations.txt"), "Kitchen\r\nGarage\r\n");
     env.writeDataFile(QStringLiteral("FTPSettings.ini"), "[FTP]\r\nHost=ftp.example.org\r\nUser=me\r\nPass=secret\r\n");
-    env.writeDataFile(QStringLiteral("ToDoList.tod"), QByteArray("\x00\x01todo\xff", 7));
+    ToDoTask task;
+    task.subject = QStringLiteral("Café");
+    task.notes = {QStringLiteral("first"), QStringLiteral("second")};
+    const QByteArray todo = EncodeToDoList({task});
+    env.writeDataFile(QStringLiteral("ToDoList.tod"), todo);
     env.writeDataFile(QStringLiteral("Car/imagelist.txt"), "a.jpg\r\ngone.jpg\r\n");
     env.writeDataFile(QStringLiteral("Car/a.jpg"), "jpg");
 
@@ -139,7 +144,7 @@ void TestLifecycle::everyLoadedFileRoundTrips()
     QCOMPARE(env.readDataFile(QStringLiteral("Reminder_Note.txt")), QByteArray("Café at 5\r\n"));
     QCOMPARE(env.readDataFile(QStringLiteral("AdvListView2.csv")), QByteArray("milk\r\n\"eggs, bread\"\r\n"));
     QCOMPARE(env.readDataFile(QStringLiteral("Car/imagelist.txt")), QByteArray("a.jpg\r\n"));
-    QCOMPARE(env.readDataFile(QStringLiteral("ToDoList.tod")), QByteArray("\x00\x01todo\xff", 7));
+    QCOMPARE(env.readDataFile(QStringLiteral("ToDoList.tod")), todo);
     const IniFile ftp(env.dataPath(QStringLiteral("FTPSettings.ini")));
     QCOMPARE(ftp.value(QStringLiteral("FTP"), QStringLiteral("Host")), QStringLiteral("ftp.example.org"));
     // The password read in plain text is stored protected from now on.
@@ -185,9 +190,13 @@ void TestLifecycle::missingFilesAreNotCreatedAtClose()
         QVERIFY(window.started());
         QVERIFY(window.close());
     }
-    // Only the FTP page's own settings file is made: its page writes it at every close.
+    // Only the FTP page's own settings file is made: its page writes it at every close. The
+    // program's holiday files are laid out at start.
     auto after = snapshot(env.dataRoot());
     QVERIFY(after.remove(QStringLiteral("/FTPSettings.ini")));
+    QVERIFY(after.remove(QStringLiteral("/Holidays/2025.csv")));
+    for (auto it = after.begin(); it != after.end();)
+        it = it.key().startsWith(QStringLiteral("/Holidays/")) ? after.erase(it) : std::next(it);
     QCOMPARE(after, before);
 }
 
