@@ -1,6 +1,5 @@
 #include "pim/PlannerDayView.h"
 
-#include "pim/PlannerItemEditor.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -36,14 +35,6 @@ const QColor kNowSlot(255, 244, 190);
 const QColor kNowLine(220, 30, 30);
 const QColor kHeaderBack(232, 236, 245);
 const QColor kTodayHeader(255, 225, 150);
-
-QFont pixelFont(const QFont& base, int pixels, bool bold = false)
-{
-    QFont font(base);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 } // namespace
 
@@ -405,13 +396,13 @@ void PlannerDayView::paintItem(QPainter& painter, const PlannerItem& item, const
     painter.fillRect(caption, colour);
     if (item.trackbar)
         painter.fillRect(QRectF(rect.left(), rect.top(), 5, rect.height()), colour);
-    painter.setFont(pixelFont(font(), 12, true));
+    painter.setFont(PlannerPixelFont(font(), 12, true));
     painter.setPen(colour.lightness() < 150 ? Qt::white : Qt::black);
     painter.drawText(
         caption.adjusted(7, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(item.subject, Qt::ElideRight, int(caption.width()) - 10));
     if (rect.height() > captionHeight + 6) {
-        painter.setFont(pixelFont(font(), 11));
+        painter.setFont(PlannerPixelFont(font(), 11));
         painter.setPen(selected ? item.selectedFont : QColor(Qt::black));
         painter.drawText(rect.adjusted(8, captionHeight + 2, -3, -2),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.notes);
@@ -494,7 +485,7 @@ void PlannerDayView::paintFrame(QPainter& painter, const Frame& frame) const
     // Day captions.
     painter.save();
     painter.setClipRect(QRect(grid.left(), area.top(), grid.width(), kHeader));
-    painter.setFont(pixelFont(font(), 12, true));
+    painter.setFont(PlannerPixelFont(font(), 12, true));
     for (int day = firstDay; day <= lastDay; ++day) {
         const QRect cell(columnX(day), area.top(), colW, kHeader);
         painter.fillRect(cell, day == today ? kTodayHeader : kHeaderBack);
@@ -517,7 +508,7 @@ void PlannerDayView::paintFrame(QPainter& painter, const Frame& frame) const
         const bool hourStart = (slot * m_slotMinutes) % 60 == 0;
         if (m_occupied.value(slot))
             painter.fillRect(QRect(cell.right() - 5, cell.top(), 5, rowH), QColor(0, 120, 215));
-        painter.setFont(pixelFont(font(), hourStart ? 12 : 10, hourStart));
+        painter.setFont(PlannerPixelFont(font(), hourStart ? 12 : 10, hourStart));
         painter.setPen(Qt::black);
         painter.drawText(cell.adjusted(2, 0, -9, 0), Qt::AlignRight | Qt::AlignVCenter,
                          slotLabel(slot));
@@ -534,7 +525,7 @@ void PlannerDayView::paintFrame(QPainter& painter, const Frame& frame) const
     const QRect footer(grid.left(), grid.bottom() + 1, grid.width(), kFooter);
     painter.save();
     painter.setClipRect(footer);
-    painter.setFont(pixelFont(font(), 11));
+    painter.setFont(PlannerPixelFont(font(), 11));
     for (int day = firstDay; day <= lastDay; ++day) {
         const QRect cell(columnX(day), footer.top(), colW, kFooter);
         const int done = completion(day);
@@ -669,17 +660,10 @@ void PlannerDayView::addToDayPlanner()
 
 bool PlannerDayView::editItem(const QString& key)
 {
-    const PlannerItem* found = m_model.find(key);
-    if (!found)
-        return false;
-    PlannerItem edited = *found;
-    if (!EditPlannerItem(this, edited))
-        return false;
-    m_model.remember(edited);
-    if (m_model.store().changeItem(edited))
-        return true;
-    reload(); // what the table still holds
-    return false;
+    const auto result = m_model.edit(this, key);
+    if (result == PlannerPeriodModel::EditResult::Failed)
+        reload(); // what the table still holds
+    return result == PlannerPeriodModel::EditResult::Stored;
 }
 
 void PlannerDayView::deleteSelectedItem()

@@ -2,21 +2,13 @@
 
 #include "pim/PlannerDayView.h"
 #include "platform/TextFile.h"
+#include "services/HtmlExport.h"
 
 namespace duv {
 
 namespace {
 
 const QString kEol = QStringLiteral("\r\n");
-
-QString escaped(const QString& text)
-{
-    QString html = text.toHtmlEscaped();
-    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-    return html;
-}
 
 QString bold(const QString& html, bool on)
 {
@@ -49,7 +41,7 @@ QString PlannerDayHtml(const PlannerDayView& view, const PlannerHtmlOptions& opt
     html += QStringLiteral("<tr><th></th>");
     for (int day = 0; day < view.dayCount(); ++day)
         html += QStringLiteral("<th style=\"font-weight:normal\">") +
-                bold(escaped(PlannerDayView::dayCaption(view.firstDay().addDays(day))),
+                bold(HtmlText(PlannerDayView::dayCaption(view.firstDay().addDays(day))),
                      options.headerBold) +
                 QStringLiteral("</th>");
     html += QStringLiteral("</tr>") + kEol;
@@ -57,7 +49,7 @@ QString PlannerDayHtml(const PlannerDayView& view, const PlannerHtmlOptions& opt
     const QList<PlannerItem>& items = view.items();
     for (int slot = 0; slot < view.slotCount(); ++slot) {
         html += QStringLiteral("<tr><td nowrap>") +
-                bold(escaped(view.slotLabel(slot)), options.sidebarBold) + QStringLiteral("</td>");
+                bold(HtmlText(view.slotLabel(slot)), options.sidebarBold) + QStringLiteral("</td>");
         for (int day = 0; day < view.dayCount(); ++day) {
             const QDateTime from = view.slotStart(day, slot);
             const QDateTime to = view.slotStart(day, slot + 1);
@@ -73,8 +65,8 @@ QString PlannerDayHtml(const PlannerDayView& view, const PlannerHtmlOptions& opt
                 if (item.start >= from || (slot == 0 && item.start < dayStart)) {
                     if (!cell.isEmpty())
                         cell += QStringLiteral("<hr>");
-                    cell += QStringLiteral("<b>") + escaped(item.subject) +
-                            QStringLiteral("</b><br>") + escaped(item.notes);
+                    cell += QStringLiteral("<b>") + HtmlText(item.subject) +
+                            QStringLiteral("</b><br>") + HtmlText(item.notes);
                 }
             }
             html += colour.isEmpty() ? QStringLiteral("<td>")

@@ -1,6 +1,5 @@
 #include "pim/PlannerMonthView.h"
 
-#include "pim/PlannerItemEditor.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -26,14 +25,6 @@ const QColor kOtherMonth(242, 242, 246);
 const QColor kSelected(190, 215, 245);
 const QColor kToday(220, 30, 30);
 const QColor kGridLine(190, 190, 205);
-
-QFont pixelFont(const QFont& base, int pixels, bool bold = false)
-{
-    QFont font(base);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 } // namespace
 
@@ -173,17 +164,10 @@ bool PlannerMonthView::addItemOnSelection()
 
 bool PlannerMonthView::editItem(const QString& key)
 {
-    const PlannerItem* found = m_model.find(key);
-    if (!found)
-        return false;
-    PlannerItem edited = *found;
-    if (!EditPlannerItem(this, edited))
-        return false;
-    m_model.remember(edited);
-    if (m_model.store().changeItem(edited))
-        return true;
-    reload(); // what the table still holds
-    return false;
+    const auto result = m_model.edit(this, key);
+    if (result == PlannerPeriodModel::EditResult::Failed)
+        reload(); // what the table still holds
+    return result == PlannerPeriodModel::EditResult::Stored;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,19 +276,19 @@ void PlannerMonthView::paintMonth(QPainter& painter, const QRect& area) const
     const QRect title(area.left(), area.top(), area.width(), kTitle);
     painter.fillRect(title, kHeaderBack);
     painter.setPen(Qt::black);
-    painter.setFont(pixelFont(font(), 15, true));
+    painter.setFont(PlannerPixelFont(font(), 15, true));
     painter.drawText(QRect(area.left(), area.top(), kTitle, kTitle), Qt::AlignCenter,
                      QStringLiteral("\u25C0"));
     painter.drawText(QRect(area.right() - kTitle, area.top(), kTitle, kTitle), Qt::AlignCenter,
                      QStringLiteral("\u25B6"));
     painter.drawText(title, Qt::AlignCenter,
                      monthNames()[m_month - 1] + QLatin1Char(' ') + QString::number(m_year));
-    painter.setFont(pixelFont(font(), 12));
+    painter.setFont(PlannerPixelFont(font(), 12));
     painter.drawText(title.adjusted(kTitle + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      dateText(m_date));
 
     // Day names and the week column's title.
-    painter.setFont(pixelFont(font(), 12, true));
+    painter.setFont(PlannerPixelFont(font(), 12, true));
     const int headerTop = area.top() + kTitle;
     painter.drawText(QRect(area.left(), headerTop, kWeekColumn, kDayHeader), Qt::AlignCenter,
                      QStringLiteral("Wk"));
@@ -320,7 +304,7 @@ void PlannerMonthView::paintMonth(QPainter& painter, const QRect& area) const
         const QRect week(area.left(), first.top(), kWeekColumn, first.height());
         painter.fillRect(week, kHeaderBack);
         painter.setPen(Qt::darkGray);
-        painter.setFont(pixelFont(font(), 11));
+        painter.setFont(PlannerPixelFont(font(), 11));
         painter.drawText(week.adjusted(0, 3, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          QString::number(start.addDays(row * 7).weekNumber()));
     }
@@ -344,7 +328,7 @@ void PlannerMonthView::paintMonth(QPainter& painter, const QRect& area) const
             painter.setBrush(Qt::NoBrush);
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
-        painter.setFont(pixelFont(font(), 12, date == today));
+        painter.setFont(PlannerPixelFont(font(), 12, date == today));
         painter.setPen(date == today             ? QColor(Qt::white)
                        : date.month() == m_month ? QColor(Qt::black)
                                                  : QColor(Qt::gray));
@@ -352,7 +336,7 @@ void PlannerMonthView::paintMonth(QPainter& painter, const QRect& area) const
     }
 
     // Items.
-    painter.setFont(pixelFont(font(), 11));
+    painter.setFont(PlannerPixelFont(font(), 11));
     for (const Line& line : lines(area)) {
         if (line.item < 0) {
             painter.setPen(Qt::darkGray);

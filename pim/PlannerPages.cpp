@@ -344,28 +344,21 @@ void PlannerPages::printCalendar()
 
 bool PlannerPages::printDayView()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    if (!dialogs().printDialog(printer))
-        return false;
-    QPainter painter;
-    if (!BeginPrintJob(painter, printer))
-        return false;
-    DBPlanner1->print(painter, PageGeometry::of(printer), [&printer] { return printer.newPage(); });
-    return painter.end();
+    return PrintAfterDialog(
+        [this](QPainter& painter, QPrinter& printer) {
+            DBPlanner1->print(painter, PageGeometry::of(printer),
+                              [&printer] { return printer.newPage(); });
+        },
+        true);
 }
 
 bool PlannerPages::printMonthView()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    if (!dialogs().printDialog(printer))
-        return false;
-    QPainter painter;
-    if (!BeginPrintJob(painter, printer))
-        return false;
-    DBPlannerMonthView1->print(painter, PageGeometry::of(printer));
-    return painter.end();
+    return PrintAfterDialog(
+        [this](QPainter& painter, QPrinter& printer) {
+            DBPlannerMonthView1->print(painter, PageGeometry::of(printer));
+        },
+        true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "pim/PlannerPeriodModel.h"
 
+#include "pim/PlannerItemEditor.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -106,6 +108,26 @@ QList<PlannerLane> PlannerLanes(const QList<QPair<double, double>>& spans, doubl
     }
     closeGroup();
     return lanes;
+}
+
+PlannerPeriodModel::EditResult PlannerPeriodModel::edit(QWidget* parent, const QString& key)
+{
+    const PlannerItem* found = find(key);
+    if (!found)
+        return EditResult::Cancelled;
+    PlannerItem edited = *found;
+    if (!EditPlannerItem(parent, edited))
+        return EditResult::Cancelled;
+    remember(edited);
+    return m_store.changeItem(edited) ? EditResult::Stored : EditResult::Failed;
+}
+
+QFont PlannerPixelFont(const QFont& base, int pixels, bool bold)
+{
+    QFont font(base);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
 } // namespace duv

@@ -6,9 +6,12 @@
 #include "pim/PlannerItems.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 namespace duv {
 
@@ -35,12 +38,20 @@ public:
     // Keeps an edited item's display properties for the reload its change brings.
     void remember(const PlannerItem& item);
 
+    // Opens the item editor on a loaded item and posts the change. Failed: the table kept the
+    // item as it was and the view should reload what it holds.
+    enum class EditResult { Cancelled, Stored, Failed };
+    EditResult edit(QWidget* parent, const QString& key);
+
 private:
     PlannerItems& m_store;
     QDateTime m_from;
     QDateTime m_to;
     QList<PlannerItem> m_items;
 };
+
+// The views' texts are sized in pixels so the slot grid and the text keep in step.
+QFont PlannerPixelFont(const QFont& base, int pixels, bool bold = false);
 
 // The hover balloon of an item: its title is the start and end as "hh:nn" joined by " - ";
 // its text the start and end as "hh:nn:ss ampm" joined by " - ", a blank line (the views differ

@@ -31,16 +31,6 @@ const QByteArray kPageStart = "<html><head><meta charset=\"utf-8\"><title>DUV Ex
 const QByteArray kTableStart = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">";
 const QByteArray kPageEnd = "</table></body></html>";
 
-// A text for our own markup: escaped, its line breaks kept as breaks.
-QString htmlText(const QString& text)
-{
-    QString html = text.toHtmlEscaped();
-    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-    return html;
-}
-
 // Copies a row's picture next to the page; the address the page shows it from, or empty.
 QString copyPicture(const QString& source, const QString& imagesFolder, int row)
 {
@@ -84,6 +74,15 @@ private:
 
 } // namespace
 
+QString HtmlText(const QString& text)
+{
+    QString html = text.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    return html;
+}
+
 bool WriteExportPage(const GridTable& table, const QString& path, QString* error)
 {
     QByteArray page = kPageStart + kCrLf + kTableStart + kCrLf;
@@ -109,15 +108,15 @@ bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString
         for (int c = 0; c < table.columnCount(); ++c) {
             const QString text = table.cell(r, c);
             if (r == 0) {
-                page += QStringLiteral("<th>") + htmlText(text) + QStringLiteral("</th>");
+                page += QStringLiteral("<th>") + HtmlText(text) + QStringLiteral("</th>");
                 continue;
             }
-            QString content = htmlText(text);
+            QString content = HtmlText(text);
             if (c == pictureColumn) {
                 const QString picture = copyPicture(text, imagesFolder, r);
                 if (!picture.isEmpty())
                     content = QStringLiteral("<img src=\"") + picture +
-                              QStringLiteral("\" alt=\"") + htmlText(table.cell(r, 0)) +
+                              QStringLiteral("\" alt=\"") + HtmlText(table.cell(r, 0)) +
                               QStringLiteral("\" width=\"120\">");
             }
             page += QStringLiteral("<td>") + content + QStringLiteral("</td>");

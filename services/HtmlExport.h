@@ -8,6 +8,9 @@ namespace duv {
 
 class GridTable;
 
+// A text for our own markup: escaped, its line breaks kept as breaks.
+QString HtmlText(const QString& text);
+
 // The shared export page: every row and column of the table, cell texts inserted as they are
 // (a cell holding markup renders as markup), UTF-8, CR LF line ends. False with the reason
 // when the file cannot be written; the file is then left as it was.

@@ -355,30 +355,34 @@ bool BeginPrintJob(QPainter& painter, QPrinter& printer)
     return false;
 }
 
-bool PrintRecordSheet(const RecordSheet& sheet)
+bool PrintAfterDialog(const std::function<void(QPainter&, QPrinter&)>& draw, bool landscape)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (landscape)
+        printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialogs().printDialog(printer))
         return false;
     QPainter painter;
     if (!BeginPrintJob(painter, printer))
         return false;
-    DrawRecordSheet(painter, PageGeometry::of(printer), sheet,
-                    [&printer] { return printer.newPage(); });
+    draw(painter, printer);
     return painter.end();
+}
+
+bool PrintRecordSheet(const RecordSheet& sheet)
+{
+    return PrintAfterDialog([&sheet](QPainter& painter, QPrinter& printer) {
+        DrawRecordSheet(painter, PageGeometry::of(printer), sheet,
+                        [&printer] { return printer.newPage(); });
+    });
 }
 
 bool PrintBookDetails(const QImage& cover, const QStringList& lines)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!dialogs().printDialog(printer))
-        return false;
-    QPainter painter;
-    if (!BeginPrintJob(painter, printer))
-        return false;
-    DrawBookDetails(painter, PageGeometry::of(printer), cover, lines,
-                    [&printer] { return printer.newPage(); });
-    return painter.end();
+    return PrintAfterDialog([&](QPainter& painter, QPrinter& printer) {
+        DrawBookDetails(painter, PageGeometry::of(printer), cover, lines,
+                        [&printer] { return printer.newPage(); });
+    });
 }
 
 bool PrintMemoLines(const QStringList& lines, const QFont& font)
@@ -387,26 +391,16 @@ bool PrintMemoLines(const QStringList& lines, const QFont& font)
         dialogs().showMessage(QStringLiteral("There are no notes to print."));
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    if (!dialogs().printDialog(printer))
-        return false;
-    QPainter painter;
-    if (!BeginPrintJob(painter, printer))
-        return false;
-    DrawMemoLines(painter, PageGeometry::of(printer), lines, font);
-    return painter.end();
+    return PrintAfterDialog([&](QPainter& painter, QPrinter& printer) {
+        DrawMemoLines(painter, PageGeometry::of(printer), lines, font);
+    });
 }
 
 bool PrintPlainLines(const QStringList& lines, const QFont& font, QPoint origin, int gap)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!dialogs().printDialog(printer))
-        return false;
-    QPainter painter;
-    if (!BeginPrintJob(painter, printer))
-        return false;
-    DrawPlainLines(painter, PageGeometry::of(printer), lines, font, origin, gap);
-    return painter.end();
+    return PrintAfterDialog([&](QPainter& painter, QPrinter& printer) {
+        DrawPlainLines(painter, PageGeometry::of(printer), lines, font, origin, gap);
+    });
 }
 
 bool PrintTextStream(QPrinter& printer, const QString& text, const QFont& font)

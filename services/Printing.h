@@ -105,6 +105,10 @@ int GridListPageCount(QPainter& painter, const PageGeometry& page, const GridLis
 
 // The print commands. Each returns true when it printed.
 
+// The print dialog, then the job on the confirmed printer: draw fills its pages.
+bool PrintAfterDialog(const std::function<void(QPainter&, QPrinter&)>& draw,
+                      bool landscape = false);
+
 // The printer set-up dialog, then the record sheet.
 bool PrintRecordSheet(const RecordSheet& sheet);
 // The print dialog, then the book details sheet. The caller tells the user it printed.
