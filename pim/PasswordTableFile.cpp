@@ -134,7 +134,9 @@ bool WritePasswordTable(const GridTable& table, const QString& path, QString* er
     case PasswordFileKind::Protected:
         break;
     }
-    QString csv = EncodeTable(table);
+    QByteArray bytes = EncodeTable(table);
+    QString csv = QString::fromUtf8(bytes);
+    sodium_memzero(bytes.data(), size_t(bytes.size()));
     const auto value = ProtectValue(csv, &why);
     wipe(csv);
     if (!value) {

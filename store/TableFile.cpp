@@ -5,6 +5,7 @@
 #include "store/GridTable.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <deque>
 #include <vector>
 
@@ -251,61 +252,135 @@ QString EncodeTableCell(const QString& text)
 {
     if (text.isEmpty())
         return QStringLiteral("\"\"");
-    QString t = text;
-    const bool hasQuote = t.contains(kQuote);
-    bool enclosed = false;
-    if (hasQuote) {
-        t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        if (!t.contains(u',')) {
-            t = kQuote + t + kQuote;
-            enclosed = true;
-        }
+    bool hasQuote = false, hasComma = false, hasBreak = false;
+    for (const QChar c : text) {
+        hasQuote |= c == kQuote;
+        hasComma |= c == u',';
+        hasBreak |= c == u'\r' || c == u'\n';
     }
-    // Any line break keeps the record on one physical line, also a trailing one and a lone
-    // LF: written raw, it would split the record into two rows.
-    const bool hasBreak = t.contains(u'\r') || t.contains(u'\n');
-    if (t.contains(u',') || hasBreak) {
-        if (enclosed) {
-            t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!hasQuote && !hasComma && !hasBreak)
+        return text;
+    // A cell with quotes but no comma is enclosed for its quotes and keeps its line breaks
+    // (CR LF as LF); any other cell that needs quoting keeps the record on one physical line,
+    // every break (also a trailing one and a lone LF) stored as character 11.
+    const bool keepBreaks = hasQuote && !hasComma;
+    QString t;
+    t.reserve(text.size() * 2 + 2);
+    t += kQuote;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == kQuote) {
+            t += kQuote;
+            t += kQuote;
+        } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+            t += keepBreaks ? QChar(u'\n') : kLineTab;
+            ++i;
+        } else if ((c == u'\r' || c == u'\n') && !keepBreaks) {
+            t += kLineTab;
         } else {
-            t.replace(QStringLiteral("\r\n"), QString(kLineTab));
-            t.replace(u'\r', kLineTab);
-            t.replace(u'\n', kLineTab);
-            t = kQuote + t + kQuote;
+            t += c;
         }
     }
+    t += kQuote;
     return t;
 }
 
-QString EncodeTable(const GridTable& table)
+namespace {
+
+// Appends text as UTF-8; a lone surrogate becomes U+FFFD, as QString::toUtf8 writes it. With
+// stopAtSpecial, a character that needs quoting stops it: nothing is appended and it returns
+// false.
+bool appendUtf8(QByteArray& out, QStringView text, bool stopAtSpecial)
 {
-    QString out;
+    const qsizetype n = text.size();
+    const char16_t* p = text.utf16();
+    const qsizetype at = out.size();
+    out.resize(at + 3 * n); // the most a UTF-16 unit takes in UTF-8
+    char* d = out.data() + at;
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = p[i++];
+        if (c < 0x80) {
+            if (stopAtSpecial && (c == u'"' || c == u',' || c == u'\r' || c == u'\n')) {
+                out.resize(at);
+                return false;
+            }
+            *d++ = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(p[i]))
+            c = QChar::surrogateToUcs4(char16_t(c), p[i++]);
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;
+        if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *d++ = char(0xF0 | (c >> 18));
+            *d++ = char(0x80 | ((c >> 12) & 0x3F));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *d++ = char(0x80 | (c & 0x3F));
+    }
+    out.resize(d - out.data());
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+void appendRecord(QByteArray& out, const QStringList& row, int columns)
+{
+    for (int c = 0; c < columns; ++c) {
+        if (c > 0)
+            out += ',';
+        const QString& cell = row[c];
+        if (cell.isEmpty() || !appendUtf8(out, cell, true))
+            appendUtf8(out, EncodeTableCell(cell), false);
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+QByteArray EncodeTable(const GridTable& table)
+{
+    QByteArray out;
     qsizetype estimate = 0;
     for (const QStringList& row : table.rows())
         for (const QString& c : row)
             estimate += c.size() + 3;
     out.reserve(estimate + table.rowCount() * 2);
-    for (const QStringList& row : table.rows()) {
-        for (int c = 0; c < table.columnCount(); ++c) {
-            if (c > 0)
-                out += u',';
-            const QString& cell = row[c];
-            bool plain = !cell.isEmpty();
-            for (const QChar ch : cell)
-                if (ch == kQuote || ch == u',' || ch == u'\r' || ch == u'\n') {
-                    plain = false;
-                    break;
-                }
-            out += plain ? cell : EncodeTableCell(cell);
-        }
-        out += QStringLiteral("\r\n");
-    }
+    for (const QStringList& row : table.rows())
+        appendRecord(out, row, table.columnCount());
     return out;
 }
 
 bool WriteTableFile(const GridTable& table, const QString& path, QString* error)
 {
-    return WriteFileAtomic(path, EncodeTable(table).toUtf8(), error);
+    // Written in slices: a large table never needs a second copy of itself in memory.
+    constexpr qsizetype kSlice = 1 << 20;
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    QByteArray slice;
+    slice.reserve(kSlice + kSlice / 4);
+    const QList<QStringList>& rows = table.rows();
+    for (qsizetype r = 0; ok && r < rows.size(); ++r) {
+        appendRecord(slice, rows[r], table.columnCount());
+        if (slice.size() >= kSlice || r + 1 == rows.size()) {
+            ok = file.write(slice) == slice.size();
+            slice.resize(0);
+        }
+    }
+    if (ok && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+    file.cancelWriting();
+    return false;
 }
 
 bool SaveTable(const GridTable& table, const QString& path)

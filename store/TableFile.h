@@ -23,7 +23,8 @@ void AppendGridRow(GridTable& table, const QStringList& texts);
 
 // The codec itself, for callers that hold text rather than a file.
 QString EncodeTableCell(const QString& text);
-QString EncodeTable(const GridTable& table);
+// The whole table as the file holds it, UTF-8.
+QByteArray EncodeTable(const GridTable& table);
 // Applies file text to the table as a load does; returns false when the text is empty.
 bool DecodeTableInto(GridTable& table, const QString& text);
 // The delimiter a load would use for these two records; a null QChar when none occurs.

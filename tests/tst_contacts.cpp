@@ -59,7 +59,7 @@ QByteArray fileOf(const QList<QStringList>& contacts)
     table.setRowCount(int(contacts.size()) + 1);
     for (int r = 0; r < contacts.size(); ++r)
         table.setRow(r + 1, contacts.at(r));
-    return EncodeTable(table).toUtf8();
+    return EncodeTable(table);
 }
 
 QString writeJpeg(const QString& path, const QColor& colour)

@@ -51,7 +51,7 @@ QByteArray yearFile(const QList<QStringList>& rows, const QStringList& header = 
 {
     GridTable table(5);
     table.replaceRows(QList<QStringList>{header} + rows, 5);
-    return EncodeTable(table).toUtf8();
+    return EncodeTable(table);
 }
 
 template <typename T> T* child(QWidget* parent, const char* name)

@@ -216,7 +216,7 @@ void TestPasswordKeeper::protectedFileRevealsNoCellAndReadsBack()
     QCOMPARE(bytes.count('\n'), 1);
     for (const QString& cell : cellTexts(table))
         QVERIFY2(!bytes.contains(cell.toUtf8()), "a cell text is readable on disk");
-    QVERIFY(!bytes.contains(EncodeTable(table).toUtf8().toBase64()));
+    QVERIFY(!bytes.contains(EncodeTable(table).toBase64()));
 
     GridTable back(6);
     PasswordFileKind kind = PasswordFileKind::Missing;
@@ -229,7 +229,7 @@ void TestPasswordKeeper::plainFileIsReadThenProtected()
 {
     GridTable table(6);
     fillTable(table);
-    m_env->writeDataFile(QStringLiteral("PasswordKeeper.csv"), EncodeTable(table).toUtf8());
+    m_env->writeDataFile(QStringLiteral("PasswordKeeper.csv"), EncodeTable(table));
 
     GridTable loaded(6);
     QString error;

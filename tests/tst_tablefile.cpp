@@ -228,7 +228,7 @@ void TableFileTest::lineBreaksComeBackAsCrLf()
     GridTable table(2);
     fill(table, Rows{{"A", "B"}, {text, "next"}, {"row", "two"}});
     GridTable back(2);
-    QVERIFY(DecodeTableInto(back, EncodeTable(table)));
+    QVERIFY(DecodeTableInto(back, QString::fromUtf8(EncodeTable(table))));
     QCOMPARE(back.rows(), (Rows{{"A", "B"}, {loaded, "next"}, {"row", "two"}}));
 }
 
