@@ -699,17 +699,12 @@ void PlannerDayView::moveCursor(int days, int slots, bool extend)
 bool PlannerDayView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int index = placedAt(help->pos());
-        if (index < 0) {
-            QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-        const PlannerItem& item = items()[m_placed[index].item];
-        QToolTip::showText(help->globalPos(),
-                           PlannerBalloonHtml(PlannerBalloonTitle(item), balloonText(item)),
-                           viewport(), viewRect(m_placed[index], screenFrame()));
+        const int index = placedAt(static_cast<QHelpEvent*>(event)->pos());
+        if (index < 0)
+            ShowPlannerBalloon(event, nullptr, balloonText, viewport());
+        else
+            ShowPlannerBalloon(event, &items()[m_placed[index].item], balloonText, viewport(),
+                               viewRect(m_placed[index], screenFrame()));
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

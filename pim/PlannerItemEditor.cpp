@@ -77,10 +77,7 @@ bool EditRecurrence(QWidget* parent, PlannerItem::Recurrence& recurrence)
         group->addButton(option, i);
         layout->addWidget(option);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(box, *layout);
     if (box.exec() != QDialog::Accepted)
         return false;
     recurrence = PlannerItem::Recurrence(group->checkedId());
@@ -154,14 +151,11 @@ bool EditPlannerItem(QWidget* parent, PlannerItem& item)
     add(QStringLiteral("S&elected font"), selectedFont, QStringLiteral("SelectedFont"));
 
     PlannerItem::Recurrence recurrence = item.recurrence;
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QDialogButtonBox* buttons = AddOkCancelButtons(box, *layout);
     QPushButton* repeat = buttons->addButton(QStringLiteral("Recurrency..."), QDialogButtonBox::ActionRole);
     repeat->setObjectName(QStringLiteral("RecurrencyButton"));
     QObject::connect(repeat, &QPushButton::clicked, &box,
                      [&box, &recurrence] { EditRecurrence(&box, recurrence); });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    layout->addWidget(buttons);
 
     const auto span = [&] {
         // An item keeps the number of days it spans; "To" before "From" on a one-day item

@@ -393,16 +393,8 @@ void PlannerMonthView::pick(const QDate& date, bool extend)
 bool PlannerMonthView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int index = itemAt(help->pos());
-        if (index < 0) {
-            QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-        const PlannerItem& item = items()[index];
-        QToolTip::showText(help->globalPos(),
-                           PlannerBalloonHtml(PlannerBalloonTitle(item), balloonText(item)), this);
+        const int index = itemAt(static_cast<QHelpEvent*>(event)->pos());
+        ShowPlannerBalloon(event, index < 0 ? nullptr : &items()[index], balloonText, this);
         return true;
     }
     return QWidget::event(event);

@@ -3,6 +3,8 @@
 #include "pim/PlannerItemEditor.h"
 
 #include <QHash>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
 
 namespace duv {
@@ -128,6 +130,18 @@ QFont PlannerPixelFont(const QFont& base, int pixels, bool bold)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+void ShowPlannerBalloon(QEvent* event, const PlannerItem* item,
+                        QString (*balloonText)(const PlannerItem&), QWidget* view, const QRect& rect)
+{
+    if (!item) {
+        QToolTip::hideText();
+        event->ignore();
+        return;
+    }
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       PlannerBalloonHtml(PlannerBalloonTitle(*item), balloonText(*item)), view, rect);
 }
 
 } // namespace duv

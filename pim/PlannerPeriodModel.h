@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class QEvent;
+class QRect;
 class QWidget;
 
 namespace duv {
@@ -60,6 +62,11 @@ QString PlannerBalloonTitle(const PlannerItem& item);
 QString PlannerBalloonText(const PlannerItem& item, const QString& blankLine);
 // The balloon as the tool tip shows it: the title in bold above the text.
 QString PlannerBalloonHtml(const QString& title, const QString& text);
+// Answers a tool-tip event over a view: the balloon of the item under the pointer (text made
+// by balloonText), or none off the items. rect: where the balloon stays while the pointer does.
+void ShowPlannerBalloon(QEvent* event, const PlannerItem* item,
+                        QString (*balloonText)(const PlannerItem&), QWidget* view,
+                        const QRect& rect = {});
 
 // Lays items of one day side by side where they overlap: the lane of each item and the number of
 // lanes of its group of overlapping items. Items with the same times get lanes of their own.

@@ -162,6 +162,15 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor& current)
     return colour;
 }
 
+QDialogButtonBox* AddOkCancelButtons(QDialog& box, QLayout& layout)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout.addWidget(buttons);
+    return buttons;
+}
+
 bool QtDialogs::printDialog(QPrinter& printer)
 {
     QPrintDialog box(&printer, parentWindow());
@@ -223,10 +232,7 @@ bool QtDialogs::gridPrintSettings(GridPrintSettings& settings)
     QDoubleSpinBox* bottom = margin(QStringLiteral("&Bottom:"), settings.marginsMm.bottom(), 1, 2);
     layout->addWidget(marginsBox);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(box, *layout);
 
     if (box.exec() != QDialog::Accepted)
         return false;

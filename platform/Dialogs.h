@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
+class QDialogButtonBox;
+class QLayout;
+
 class QPrinter;
 class QWidget;
 
@@ -74,6 +78,9 @@ public:
 
 // Shorthand for Dialogs::instance().
 Dialogs& dialogs();
+
+// OK and Cancel at the foot of a dialog of ours, accepting and rejecting it.
+QDialogButtonBox* AddOkCancelButtons(QDialog& box, QLayout& layout);
 
 // Modal Qt boxes over the application's active window.
 class QtDialogs : public Dialogs
