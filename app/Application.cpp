@@ -7,10 +7,8 @@
 #include "finance/FinanceWindows.h"
 #include "media/MediaWindows.h"
 #include "pim/TToDoList_Add.h"
-#include "pim/ToDoListPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "services/PageIndex.h"
 #include "services/ServiceWindows.h"
 
 #include <QApplication>
@@ -61,8 +59,7 @@ int RunApplication(int argc, char** argv)
     window.lifecycle().loadSecondaryWindowData();
     TImage_Downloader imageDownloader(&window);
     TUpdater updater(&window);
-    // The to-do window works on the "To Do List" page's tasks.
-    TToDoList_Add toDoAdd(*qobject_cast<ToDoListPage*>(window.page(PageToDoList)), &window);
+    TToDoList_Add toDoAdd(window.toDoList(), &window);
 
     QObject::connect(&window, &TForm1::firstShown, [&splash] { delete splash; });
     SignalClose signalClose(window);

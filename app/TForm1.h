@@ -43,6 +43,8 @@ public:
     bool started() const { return m_started; }
     SuiteData& data() { return m_data; }
     Lifecycle& lifecycle() { return m_lifecycle; }
+    // The "To Do List" page, whose tasks the to-do window works on.
+    ToDoListPage& toDoList() const { return *m_toDoList; }
 
     // Makes a page the displayed page; every means of navigation ends here.
     void ShowPage(int page) override;
