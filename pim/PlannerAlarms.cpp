@@ -72,10 +72,11 @@ void PlannerAlarms::notifyDesktop(const PlannerItem& item)
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QString body = item.subject + QStringLiteral(" - ") +
-                         item.start.toString(QStringLiteral("hh:mm AP"));
+    const QString body =
+        item.subject + QStringLiteral(" - ") + item.start.toString(QStringLiteral("hh:mm AP"));
     call << QStringLiteral("DUV Belvix") << uint(0) << QStringLiteral("appointment-soon")
          << item.alarmMessage << body << QStringList() << QVariantMap() << int(-1);
     bus.send(call); // no answer awaited: a missing notification service must not block

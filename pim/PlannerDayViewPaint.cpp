@@ -1,6 +1,5 @@
 // The day view's painting, on screen and on paper.
 #include "pim/PlannerDayView.h"
-
 #include "pim/PlannerDayViewStyle.h"
 
 #include <QPainter>

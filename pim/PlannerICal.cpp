@@ -26,7 +26,8 @@ QString escapeText(const QString& text)
             out += QStringLiteral("\\;");
         else if (c == QLatin1Char(','))
             out += QStringLiteral("\\,");
-        else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+        else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                 text.at(i + 1) == QLatin1Char('\n'))
             continue; // the LF that follows writes the break
         else if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             out += QStringLiteral("\\n");
@@ -104,7 +105,8 @@ std::optional<Property> parseProperty(const QString& line)
         const int eq = head.at(i).indexOf(QLatin1Char('='));
         if (eq > 0) {
             QString value = head.at(i).mid(eq + 1);
-            if (value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')) && value.size() >= 2)
+            if (value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')) &&
+                value.size() >= 2)
                 value = value.mid(1, value.size() - 2);
             property.params.insert(head.at(i).left(eq).trimmed().toUpper(), value);
         }
@@ -118,7 +120,8 @@ QDateTime parseTime(const Property& property, bool* dateOnly = nullptr)
     const QString value = property.value.trimmed();
     if (dateOnly)
         *dateOnly = false;
-    if (value.size() == 8 || property.params.value(QStringLiteral("VALUE")).toUpper() == QLatin1String("DATE")) {
+    if (value.size() == 8 ||
+        property.params.value(QStringLiteral("VALUE")).toUpper() == QLatin1String("DATE")) {
         const QDate date = QDate::fromString(value.left(8), QStringLiteral("yyyyMMdd"));
         if (dateOnly)
             *dateOnly = true;
@@ -153,9 +156,9 @@ std::optional<qint64> parseDurationSeconds(const QString& text)
     const QRegularExpressionMatch m = pattern.match(text.trimmed().toUpper());
     if (!m.hasMatch())
         return std::nullopt;
-    const qint64 seconds = m.captured(2).toLongLong() * 7 * 86400 + m.captured(3).toLongLong() * 86400 +
-                           m.captured(4).toLongLong() * 3600 + m.captured(5).toLongLong() * 60 +
-                           m.captured(6).toLongLong();
+    const qint64 seconds = m.captured(2).toLongLong() * 7 * 86400 +
+                           m.captured(3).toLongLong() * 86400 + m.captured(4).toLongLong() * 3600 +
+                           m.captured(5).toLongLong() * 60 + m.captured(6).toLongLong();
     return m.captured(1) == QLatin1String("-") ? -seconds : seconds;
 }
 
@@ -169,7 +172,8 @@ QString keyForUid(const QString& uid)
     if (uid.trimmed().isEmpty())
         return PlannerItems::newKey();
     // Name-based: the same foreign UID always gives the same key.
-    static const QUuid space(QStringLiteral("{6ba7b811-9dad-11d1-80b4-00c04fd430c8}")); // URL namespace
+    static const QUuid space(
+        QStringLiteral("{6ba7b811-9dad-11d1-80b4-00c04fd430c8}")); // URL namespace
     return QUuid::createUuidV5(space, uid.trimmed()).toString(QUuid::WithBraces).toUpper();
 }
 
@@ -246,7 +250,7 @@ std::optional<QList<PlannerItem>> ReadICalendar(const QByteArray& bytes, QString
                 if (!hasEnd) {
                     // Without an end: the duration, a whole day for a date, else no length.
                     item.end = hasDuration ? item.start.addSecs(duration)
-                                        : (dateOnlyStart ? item.start.addDays(1) : item.start);
+                                           : (dateOnlyStart ? item.start.addDays(1) : item.start);
                 }
                 if (item.end < item.start)
                     item.end = item.start;
@@ -286,15 +290,16 @@ std::optional<QList<PlannerItem>> ReadICalendar(const QByteArray& bytes, QString
 
 void ExportPlannerICalendar(PlannerItems& items)
 {
-    QString path = dialogs().saveFileName(QStringLiteral("Export to iCalendar"), ProgramFolder(),
-                                          QStringLiteral("iCalendar files (*.ics)"),
-                                          QStringLiteral("ics"));
+    QString path =
+        dialogs().saveFileName(QStringLiteral("Export to iCalendar"), ProgramFolder(),
+                               QStringLiteral("iCalendar files (*.ics)"), QStringLiteral("ics"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
         path += QStringLiteral(".ics");
     QString error;
-    if (!WriteFileAtomic(path, WriteICalendar(items.allItems(), QDateTime::currentDateTime()), &error)) {
+    if (!WriteFileAtomic(path, WriteICalendar(items.allItems(), QDateTime::currentDateTime()),
+                         &error)) {
         dialogs().showError(QStringLiteral("Could not write \"%1\": %2").arg(path, error));
         return;
     }
@@ -303,8 +308,9 @@ void ExportPlannerICalendar(PlannerItems& items)
 
 void ImportPlannerICalendar(PlannerItems& items)
 {
-    const QString path = dialogs().openFileName(QStringLiteral("Import iCalendar"), ProgramFolder(),
-                                                QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+    const QString path =
+        dialogs().openFileName(QStringLiteral("Import iCalendar"), ProgramFolder(),
+                               QStringLiteral("iCalendar files (*.ics);;All files (*)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -319,8 +325,9 @@ void ImportPlannerICalendar(PlannerItems& items)
     int added = 0;
     int updated = 0;
     if (items.mergeItems(*events, &added, &updated))
-        dialogs().showMessage(
-            QStringLiteral("iCalendar import: %1 new item(s), %2 updated.").arg(added).arg(updated));
+        dialogs().showMessage(QStringLiteral("iCalendar import: %1 new item(s), %2 updated.")
+                                  .arg(added)
+                                  .arg(updated));
 }
 
 } // namespace duv

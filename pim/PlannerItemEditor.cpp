@@ -55,8 +55,9 @@ private:
     {
         setText(m_colour.name());
         setStyleSheet(QStringLiteral("background-color: %1; color: %2")
-                          .arg(m_colour.name(), m_colour.lightness() < 128 ? QStringLiteral("white")
-                                                                            : QStringLiteral("black")));
+                          .arg(m_colour.name(), m_colour.lightness() < 128
+                                                    ? QStringLiteral("white")
+                                                    : QStringLiteral("black")));
     }
     QColor m_colour;
 };
@@ -120,7 +121,8 @@ bool EditPlannerItem(QWidget* parent, PlannerItem& item)
     auto* colour = new ColorButton(QStringLiteral("Color"), item.color, &box);
     add(QStringLiteral("&Color"), colour, QStringLiteral("Color"));
     auto* shape = new QComboBox(&box);
-    shape->addItems({QStringLiteral("Rounded"), QStringLiteral("Rectangle"), QStringLiteral("Skew")});
+    shape->addItems(
+        {QStringLiteral("Rounded"), QStringLiteral("Rectangle"), QStringLiteral("Skew")});
     shape->setCurrentIndex(int(item.shape));
     add(QStringLiteral("S&hape"), shape, QStringLiteral("Shape"));
     auto* notes = new QPlainTextEdit(item.notes, &box);
@@ -152,7 +154,8 @@ bool EditPlannerItem(QWidget* parent, PlannerItem& item)
 
     PlannerItem::Recurrence recurrence = item.recurrence;
     QDialogButtonBox* buttons = AddOkCancelButtons(box, *layout);
-    QPushButton* repeat = buttons->addButton(QStringLiteral("Recurrency..."), QDialogButtonBox::ActionRole);
+    QPushButton* repeat =
+        buttons->addButton(QStringLiteral("Recurrency..."), QDialogButtonBox::ActionRole);
     repeat->setObjectName(QStringLiteral("RecurrencyButton"));
     QObject::connect(repeat, &QPushButton::clicked, &box,
                      [&box, &recurrence] { EditRecurrence(&box, recurrence); });

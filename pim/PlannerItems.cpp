@@ -24,7 +24,8 @@ QDateTime timeFrom(const QVariant& value)
         return value.toDateTime();
     QDateTime time = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
     if (!time.isValid())
-        time = QDateTime::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        time = QDateTime::fromString(value.toString().trimmed(),
+                                     QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return time;
 }
 
@@ -54,8 +55,9 @@ void bindItem(QSqlQuery& query, const PlannerItem& item, const QString& key)
     query.bindValue(QStringLiteral(":notes"), item.notes);
 }
 
-const QString kInsert = QStringLiteral("INSERT INTO DUVPlanner (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, "
-                                       "NOTES) VALUES (:key, :start, :end, :subject, :notes)");
+const QString kInsert =
+    QStringLiteral("INSERT INTO DUVPlanner (KEYFIELD, STARTTIME, ENDTIME, SUBJECT, "
+                   "NOTES) VALUES (:key, :start, :end, :subject, :notes)");
 const QString kUpdate = QStringLiteral("UPDATE DUVPlanner SET STARTTIME = :start, ENDTIME = :end, "
                                        "SUBJECT = :subject, NOTES = :notes WHERE KEYFIELD = :key");
 
@@ -73,10 +75,11 @@ QString PlannerItems::newKey()
 QList<PlannerItem> PlannerItems::items(const QDateTime& from, const QDateTime& to) const
 {
     QSqlQuery query(m_store.database());
-    query.prepare(QStringLiteral("SELECT ") + kColumns +
-                  QStringLiteral(" FROM DUVPlanner WHERE STARTTIME < :to AND "
-                                 "(ENDTIME > :from OR (ENDTIME <= STARTTIME AND STARTTIME >= :from2)) "
-                                 "ORDER BY STARTTIME, KEYFIELD"));
+    query.prepare(
+        QStringLiteral("SELECT ") + kColumns +
+        QStringLiteral(" FROM DUVPlanner WHERE STARTTIME < :to AND "
+                       "(ENDTIME > :from OR (ENDTIME <= STARTTIME AND STARTTIME >= :from2)) "
+                       "ORDER BY STARTTIME, KEYFIELD"));
     query.bindValue(QStringLiteral(":to"), timeText(to));
     query.bindValue(QStringLiteral(":from"), timeText(from));
     query.bindValue(QStringLiteral(":from2"), timeText(from));

@@ -1,6 +1,5 @@
 #include "pim/PlannerMonthView.h"
 
-
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -133,7 +133,8 @@ QFont PlannerPixelFont(const QFont& base, int pixels, bool bold)
 }
 
 void ShowPlannerBalloon(QEvent* event, const PlannerItem* item,
-                        QString (*balloonText)(const PlannerItem&), QWidget* view, const QRect& rect)
+                        QString (*balloonText)(const PlannerItem&), QWidget* view,
+                        const QRect& rect)
 {
     if (!item) {
         QToolTip::hideText();
@@ -141,7 +142,8 @@ void ShowPlannerBalloon(QEvent* event, const PlannerItem* item,
         return;
     }
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                       PlannerBalloonHtml(PlannerBalloonTitle(*item), balloonText(*item)), view, rect);
+                       PlannerBalloonHtml(PlannerBalloonTitle(*item), balloonText(*item)), view,
+                       rect);
 }
 
 } // namespace duv

@@ -22,7 +22,8 @@ namespace duv {
 namespace {
 
 const QString kNoteFile = QStringLiteral("Reminder_Note.txt");
-const QString kListFiles[] = {QStringLiteral("AdvListView2.csv"), QStringLiteral("AdvListView3.csv")};
+const QString kListFiles[] = {QStringLiteral("AdvListView2.csv"),
+                              QStringLiteral("AdvListView3.csv")};
 
 } // namespace
 
@@ -75,10 +76,14 @@ ReminderPanel::ReminderPanel(QString& note, QStringList& list1, QStringList& lis
     colours->setPopupMode(QToolButton::InstantPopup);
     auto* colourMenu = new QMenu(colours);
     colourMenu->setObjectName(QStringLiteral("ReminderColorList"));
-    const std::pair<const char*, QColor> named[] = {
-        {"Black", Qt::black},         {"Maroon", QColor(128, 0, 0)}, {"Green", QColor(0, 128, 0)},
-        {"Navy", QColor(0, 0, 128)},  {"Purple", QColor(128, 0, 128)}, {"Red", Qt::red},
-        {"Blue", Qt::blue},           {"Gray", Qt::gray}};
+    const std::pair<const char*, QColor> named[] = {{"Black", Qt::black},
+                                                    {"Maroon", QColor(128, 0, 0)},
+                                                    {"Green", QColor(0, 128, 0)},
+                                                    {"Navy", QColor(0, 0, 128)},
+                                                    {"Purple", QColor(128, 0, 128)},
+                                                    {"Red", Qt::red},
+                                                    {"Blue", Qt::blue},
+                                                    {"Gray", Qt::gray}};
     for (const auto& [name, colour] : named) {
         const QColor c = colour;
         colourMenu->addAction(QLatin1String(name), this, [this, c] { changeFontColor(c); });
@@ -91,7 +96,8 @@ ReminderPanel::ReminderPanel(QString& note, QStringList& list1, QStringList& lis
 
     m_list1 = makeList(QStringLiteral("AdvListView2"), m_entries1);
     m_list2 = makeList(QStringLiteral("AdvListView3"), m_entries2);
-    for (auto [list, title] : {std::pair{m_list1, "ListView 1"}, std::pair{m_list2, "ListView 2"}}) {
+    for (auto [list, title] :
+         {std::pair{m_list1, "ListView 1"}, std::pair{m_list2, "ListView 2"}}) {
         auto* group = new QGroupBox(QLatin1String(title), this);
         list->setAccessibleName(QLatin1String(title));
         auto* box = new QVBoxLayout(group);
@@ -109,8 +115,10 @@ ReminderPanel::ReminderPanel(QString& note, QStringList& list1, QStringList& lis
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Add to Listview 1 Item"), this, [this] { addReminder(0); });
     m_menu->addAction(QStringLiteral("Add to Listview 2 Item"), this, [this] { addReminder(1); });
-    m_menu->addAction(QStringLiteral("Delete Listbiew 1 Item"), this, [this] { deleteReminder(0); });
-    m_menu->addAction(QStringLiteral("Delete Listbiew 2 Item"), this, [this] { deleteReminder(1); });
+    m_menu->addAction(QStringLiteral("Delete Listbiew 1 Item"), this,
+                      [this] { deleteReminder(0); });
+    m_menu->addAction(QStringLiteral("Delete Listbiew 2 Item"), this,
+                      [this] { deleteReminder(1); });
     for (QWidget* w : {static_cast<QWidget*>(m_note), static_cast<QWidget*>(m_list1),
                        static_cast<QWidget*>(m_list2)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -144,8 +152,8 @@ void ReminderPanel::newNote()
 
 void ReminderPanel::openNote()
 {
-    const QString path = dialogs().openFileName(QStringLiteral("Open"), DataRoot(),
-                                                QStringLiteral("Text files (*.txt);;All files (*)"));
+    const QString path = dialogs().openFileName(
+        QStringLiteral("Open"), DataRoot(), QStringLiteral("Text files (*.txt);;All files (*)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -159,7 +167,8 @@ void ReminderPanel::saveNote()
 {
     QString error;
     if (!WriteTextFile(DataPath(kNoteFile), m_note->toPlainText(), &error)) {
-        dialogs().showError(QStringLiteral("Could not write \"%1\": %2").arg(DataPath(kNoteFile), error));
+        dialogs().showError(
+            QStringLiteral("Could not write \"%1\": %2").arg(DataPath(kNoteFile), error));
         return;
     }
     m_host.markFilePresent(kNoteFile);
@@ -211,8 +220,8 @@ void ReminderPanel::chooseFontColor()
 
 void ReminderPanel::addReminder(int index)
 {
-    const auto answer =
-        dialogs().inputText(QStringLiteral("New Reminder"), QStringLiteral("Enter reminder text:"), QString());
+    const auto answer = dialogs().inputText(QStringLiteral("New Reminder"),
+                                            QStringLiteral("Enter reminder text:"), QString());
     if (!answer || answer->trimmed().isEmpty())
         return;
     new QTreeWidgetItem(list(index), {*answer});

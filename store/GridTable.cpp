@@ -182,8 +182,9 @@ void GridTable::sortByColumn(int column, Qt::SortOrder order)
     if (order == Qt::AscendingOrder)
         std::stable_sort(m_rows.begin() + 1, m_rows.end(), less);
     else
-        std::stable_sort(m_rows.begin() + 1, m_rows.end(),
-                         [&less](const QStringList& a, const QStringList& b) { return less(b, a); });
+        std::stable_sort(
+            m_rows.begin() + 1, m_rows.end(),
+            [&less](const QStringList& a, const QStringList& b) { return less(b, a); });
     reapplyNarrowDown();
     Q_EMIT tableReset();
 }

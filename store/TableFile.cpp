@@ -214,7 +214,8 @@ bool DecodeTableInto(GridTable& table, const QString& text)
     if (records.empty())
         return false;
 
-    const QChar delim = DetectDelimiter(records[0], records.size() > 1 ? records[1] : QStringView());
+    const QChar delim =
+        DetectDelimiter(records[0], records.size() > 1 ? records[1] : QStringView());
 
     QList<QStringList> rows = table.rows();
     rows.resize(qsizetype(records.size()));

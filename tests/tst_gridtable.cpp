@@ -302,7 +302,8 @@ void GridTableTest::removeSelectedRows_data()
     QTest::addColumn<QString>("search");
 
     QTest::newRow("one row") << 3 << 3
-                             << QStringList{"Name", "Apple", "banana", "date", "Elderberry"} << 3 << QString();
+                             << QStringList{"Name", "Apple", "banana", "date", "Elderberry"} << 3
+                             << QString();
     QTest::newRow("range in the middle")
         << 2 << 4 << QStringList{"Name", "Apple", "Elderberry"} << 2 << QString();
     QTest::newRow("range given bottom first")
@@ -315,7 +316,8 @@ void GridTableTest::removeSelectedRows_data()
     // Narrowed to "red", Apple and Cherry are shown next to each other: the range between
     // them holds the hidden banana, which stays.
     QTest::newRow("rows hidden by a search stay")
-        << 1 << 3 << QStringList{"Name", "banana", "date", "Elderberry"} << 1 << QStringLiteral("red");
+        << 1 << 3 << QStringList{"Name", "banana", "date", "Elderberry"} << 1
+        << QStringLiteral("red");
 }
 
 void GridTableTest::removeSelectedRows()

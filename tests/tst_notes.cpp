@@ -241,7 +241,8 @@ void TestNotes::addNotesAppendsUntilEmptyAnswer()
     QCOMPARE(notes->editor()->toPlainText(), text);
     // The loop asked until the first empty answer and no further.
     QCOMPARE(int(m_box->textAnswers.size()), unasked);
-    QCOMPARE(host.toolPanels()->openPanel(), host.toolPanels()->indexOf(QStringLiteral("DUV Notes:")));
+    QCOMPARE(host.toolPanels()->openPanel(),
+             host.toolPanels()->indexOf(QStringLiteral("DUV Notes:")));
     QVERIFY(host.toolPanels()->isLocked());
     QCOMPARE(host.toolPanels()->panelContent(host.toolPanels()->openPanel()), notes);
     // Saved now, and written at every close from now on.
@@ -296,7 +297,9 @@ void TestNotes::newsArrivesOnSlideOut()
     RecordingHost host;
     auto* news = new NewsPanel;
     news->attach(host.toolPanels());
-    QCOMPARE(host.toolPanels()->panelContent(host.toolPanels()->indexOf(QStringLiteral("DUV News"))), news);
+    QCOMPARE(
+        host.toolPanels()->panelContent(host.toolPanels()->indexOf(QStringLiteral("DUV News"))),
+        news);
     host.window.show();
 
     QSignalSpy done(news, &NewsPanel::refreshed);

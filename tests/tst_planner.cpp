@@ -233,7 +233,8 @@ void TestPlanner::editorCancelLeavesTheItem()
 
 void TestPlanner::editorStoresTheFields()
 {
-    PlannerItem item = makeItem(QDateTime(QDate(2020, 1, 6), QTime(9, 0)), 30, QStringLiteral("Old"));
+    PlannerItem item =
+        makeItem(QDateTime(QDate(2020, 1, 6), QTime(9, 0)), 30, QStringLiteral("Old"));
     QString title;
     bool pastShown = false;
     answerDialog(true, [&](QDialog* box) {
@@ -368,7 +369,8 @@ void TestPlanner::alarmRingsAtStart()
     PlannerAlarms alarms(*m_items);
     alarms.setClock([&now] { return now; });
     QStringList rung;
-    connect(&alarms, &PlannerAlarms::rang, this, [&](const PlannerItem& item) { rung << item.subject; });
+    connect(&alarms, &PlannerAlarms::rang, this,
+            [&](const PlannerItem& item) { rung << item.subject; });
 
     alarms.check();
     QVERIFY(rung.isEmpty());
@@ -449,7 +451,8 @@ void TestPlanner::saveWritesTheNote()
     QCOMPARE(note, QStringLiteral("Pay the gas bill"));
     panel.saveNote();
     QCOMPARE(m_box->messages, QStringList{QStringLiteral("Work Saved")});
-    QCOMPARE(m_env->readDataFile(QStringLiteral("Reminder_Note.txt")), QByteArray("Pay the gas bill"));
+    QCOMPARE(m_env->readDataFile(QStringLiteral("Reminder_Note.txt")),
+             QByteArray("Pay the gas bill"));
     QVERIFY(host.filesPresent.contains(QStringLiteral("Reminder_Note.txt")));
 }
 

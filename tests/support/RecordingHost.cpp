@@ -8,9 +8,9 @@ RecordingHost::RecordingHost()
 {
     window.resize(1200, 820);
     m_toolPanels = new ToolPanelTab(QStringLiteral("AdvToolPanel_Notes"), &window, &window);
-    for (const char* caption : {"DUV Notes:", "4 Months Calendar:", "Password Keeper:",
-                                "Scan Documents:", "Food Images", "Drink Images", "Movie Images",
-                                "Contacts", "Software", "DUV News"})
+    for (const char* caption :
+         {"DUV Notes:", "4 Months Calendar:", "Password Keeper:", "Scan Documents:", "Food Images",
+          "Drink Images", "Movie Images", "Contacts", "Software", "DUV News"})
         m_toolPanels->addPanel(QLatin1String(caption));
     m_reminderPanels = new ToolPanelTab(QStringLiteral("AdvToolPanelTab_Rem"), &window, &window);
     m_reminderPanels->addPanel(QStringLiteral("Reminder Notes/Documents"));

@@ -46,8 +46,7 @@ QString ScriptedDialogs::nextFile(const QString& caption, const QString& folder)
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString& caption, const QString& folder,
-                                      const QString&)
+QString ScriptedDialogs::openFileName(const QString& caption, const QString& folder, const QString&)
 {
     return nextFile(caption, folder);
 }
@@ -60,8 +59,8 @@ QStringList ScriptedDialogs::openFileNames(const QString& caption, const QString
     return filesAnswers.isEmpty() ? QStringList() : filesAnswers.dequeue();
 }
 
-QString ScriptedDialogs::saveFileName(const QString& caption, const QString& folder,
-                                      const QString&, const QString&)
+QString ScriptedDialogs::saveFileName(const QString& caption, const QString& folder, const QString&,
+                                      const QString&)
 {
     return nextFile(caption, folder);
 }
@@ -73,8 +72,8 @@ QString ScriptedDialogs::folderName(const QString& caption, const QString& folde
 
 void ScriptedDialogs::pointPrinter(QPrinter& printer)
 {
-    m_printedFile = printFile.isEmpty() ? m_printDir.filePath(QStringLiteral("printed.pdf"))
-                                        : printFile;
+    m_printedFile =
+        printFile.isEmpty() ? m_printDir.filePath(QStringLiteral("printed.pdf")) : printFile;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_printedFile);
     if (preparePrinter)

@@ -25,7 +25,7 @@ public:
     // Answers, taken in order; an empty queue answers No / cancels.
     QQueue<bool> yesNoAnswers;
     QQueue<std::optional<QString>> textAnswers;
-    QQueue<QString> fileAnswers;     // open, save and folder choosers
+    QQueue<QString> fileAnswers;      // open, save and folder choosers
     QQueue<QStringList> filesAnswers; // multi-file open
 
     // The captions and start folders the choosers were opened with.
