@@ -440,32 +440,31 @@ void DiaryPage::scanImage()
 // ---------------------------------------------------------------------------------------------
 // Formatting: the whole memo, not stored with the note
 
-void DiaryPage::toggleBold()
+void DiaryPage::toggleFont(bool (QFont::*isOn)() const, void (QFont::*turn)(bool))
 {
     QFont font = Memo_Diary->font();
-    font.setBold(!font.bold());
+    (font.*turn)(!(font.*isOn)());
     Memo_Diary->setFont(font);
+}
+
+void DiaryPage::toggleBold()
+{
+    toggleFont(&QFont::bold, &QFont::setBold);
 }
 
 void DiaryPage::toggleItalic()
 {
-    QFont font = Memo_Diary->font();
-    font.setItalic(!font.italic());
-    Memo_Diary->setFont(font);
+    toggleFont(&QFont::italic, &QFont::setItalic);
 }
 
 void DiaryPage::toggleUnderline()
 {
-    QFont font = Memo_Diary->font();
-    font.setUnderline(!font.underline());
-    Memo_Diary->setFont(font);
+    toggleFont(&QFont::underline, &QFont::setUnderline);
 }
 
 void DiaryPage::toggleStrikeOut()
 {
-    QFont font = Memo_Diary->font();
-    font.setStrikeOut(!font.strikeOut());
-    Memo_Diary->setFont(font);
+    toggleFont(&QFont::strikeOut, &QFont::setStrikeOut);
 }
 
 void DiaryPage::setMemoAlignment(Qt::Alignment alignment)

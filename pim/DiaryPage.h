@@ -16,6 +16,7 @@
 class QAction;
 class QCalendarWidget;
 class QComboBox;
+class QFont;
 class QFontComboBox;
 class QFrame;
 class QLabel;
@@ -91,6 +92,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Turns one attribute of the memo's font on or off.
+    void toggleFont(bool (QFont::*isOn)() const, void (QFont::*turn)(bool));
+
     // Building (DiaryPageUi.cpp).
     void buildPage();
     QWidget* buildLockPanel();
