@@ -6,7 +6,7 @@
 #include "app/TSplashForm.h"
 #include "finance/FinanceWindows.h"
 #include "media/MediaWindows.h"
-#include "pim/TToDoList_Add.h"
+#include "pim/todo/TToDoList_Add.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "services/ServiceWindows.h"

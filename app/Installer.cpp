@@ -1,6 +1,6 @@
 #include "app/Installer.h"
 
-#include "pim/PlannerStore.h"
+#include "pim/planner/PlannerStore.h"
 #include "platform/Paths.h"
 
 #include <QDirIterator>

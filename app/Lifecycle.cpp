@@ -2,9 +2,9 @@
 
 #include "app/Installer.h"
 #include "app/SuiteData.h"
-#include "pim/PasswordTableFile.h"
-#include "pim/PlannerStore.h"
-#include "pim/ToDoFile.h"
+#include "pim/passwords/PasswordTableFile.h"
+#include "pim/planner/PlannerStore.h"
+#include "pim/todo/ToDoFile.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the suite loads from the data root at start and writes back at close, held
 // while the program runs. Pages are handed the pieces they own; each piece is the only copy.
-#include "pim/ToDoFile.h"
+#include "pim/todo/ToDoFile.h"
 #include "platform/IniFile.h"
 #include "store/GridTable.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/MegaMenuBar.h"
 #include "app/Navigation.h"
-#include "pim/PlannerPages.h"
+#include "pim/planner/PlannerPages.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "services/Backup.h"

@@ -4,7 +4,7 @@
 // reaching one: the two mega-menu bars, the navigation bar, the main menu and ShowPage.
 #include "app/Lifecycle.h"
 #include "app/SuiteData.h"
-#include "pim/PlannerStore.h"
+#include "pim/planner/PlannerStore.h"
 #include "services/PageHost.h"
 
 #include <QMainWindow>

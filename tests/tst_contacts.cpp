@@ -1,6 +1,6 @@
 // The "Contacts" page, driven through its controls by their names, with the dialogs and the
 // desktop scripted and a stand-in for the main window holding the real side tool panels.
-#include "pim/ContactsPage.h"
+#include "pim/contacts/ContactsPage.h"
 #include "services/PageHost.h"
 #include "services/PictureStrip.h"
 #include "services/ToolPanelTab.h"

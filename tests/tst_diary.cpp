@@ -1,6 +1,6 @@
 // The "Diary" page, driven through its controls by their names, with the dialogs and the
 // desktop scripted and a stand-in for the main window holding the real side tool panels.
-#include "pim/DiaryPage.h"
+#include "pim/diary/DiaryPage.h"
 #include "platform/Secrets.h"
 #include "services/PageHost.h"
 #include "services/PictureStrip.h"

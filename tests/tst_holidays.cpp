@@ -1,7 +1,7 @@
 // The "Holidays" page over small year files and over the installed ones, driven through its
 // controls by their names, with the dialogs scripted and "today" set by the test.
 #include "app/Installer.h"
-#include "pim/HolidaysPage.h"
+#include "pim/holidays/HolidaysPage.h"
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"

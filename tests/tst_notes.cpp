@@ -1,8 +1,8 @@
 // The notepad "DUV Notes:", its file forms, and the "DUV News" panel with the web requests
 // under it, against loopback HTTP servers.
-#include "pim/NewsPanel.h"
-#include "pim/NotePadPanel.h"
-#include "pim/NoteText.h"
+#include "pim/diary/NewsPanel.h"
+#include "pim/diary/NotePadPanel.h"
+#include "pim/diary/NoteText.h"
 #include "platform/Net.h"
 #include "platform/Settings.h"
 #include "services/PageHost.h"

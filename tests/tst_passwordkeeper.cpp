@@ -1,10 +1,10 @@
 // The password keeper: its protected table file, its panel behind the master password, the
 // secret clipboard, and the password generator with its rules.
-#include "pim/PasswordGenerator.h"
-#include "pim/PasswordGeneratorPanel.h"
-#include "pim/PasswordKeeperPanel.h"
-#include "pim/PasswordTableFile.h"
-#include "pim/SecretClipboard.h"
+#include "pim/passwords/PasswordGenerator.h"
+#include "pim/passwords/PasswordGeneratorPanel.h"
+#include "pim/passwords/PasswordKeeperPanel.h"
+#include "pim/passwords/PasswordTableFile.h"
+#include "pim/passwords/SecretClipboard.h"
 #include "platform/Secrets.h"
 #include "services/PageHost.h"
 #include "services/PageIndex.h"

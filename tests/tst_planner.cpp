@@ -1,11 +1,11 @@
 // The planner's items in the database, the item editor, iCalendar export and import, the alarms
 // and the reminder tool panel, against a real SQLite store in a temporary data root.
-#include "pim/PlannerAlarms.h"
-#include "pim/PlannerICal.h"
-#include "pim/PlannerItemEditor.h"
-#include "pim/PlannerItems.h"
-#include "pim/PlannerStore.h"
-#include "pim/ReminderPanel.h"
+#include "pim/planner/PlannerAlarms.h"
+#include "pim/planner/PlannerICal.h"
+#include "pim/planner/PlannerItemEditor.h"
+#include "pim/planner/PlannerItems.h"
+#include "pim/planner/PlannerStore.h"
+#include "pim/planner/ReminderPanel.h"
 #include "platform/TextFile.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedDialogs.h"

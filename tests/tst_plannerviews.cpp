@@ -1,12 +1,12 @@
 // The planner's day and month views, their pages, pickers, menu, printing and HTML pages, over a
 // real planner database, driven with the mouse and keyboard. "Now" is fixed at Tuesday,
 // 15 December 2026, 10:17.
-#include "pim/PlannerCalendarGroup.h"
-#include "pim/PlannerDayView.h"
-#include "pim/PlannerItems.h"
-#include "pim/PlannerMonthView.h"
-#include "pim/PlannerPages.h"
-#include "pim/PlannerStore.h"
+#include "pim/planner/PlannerCalendarGroup.h"
+#include "pim/planner/PlannerDayView.h"
+#include "pim/planner/PlannerItems.h"
+#include "pim/planner/PlannerMonthView.h"
+#include "pim/planner/PlannerPages.h"
+#include "pim/planner/PlannerStore.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "services/PageIndex.h"

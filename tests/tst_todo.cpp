@@ -1,11 +1,11 @@
 // The to-do list: its binary file, the "To Do List" page with its navigation panel, the
 // "To Do List" window, and the list's way through start and close of the main window.
 #include "app/TForm1.h"
-#include "pim/TToDoList_Add.h"
-#include "pim/ToDoFile.h"
-#include "pim/ToDoListModel.h"
-#include "pim/ToDoListPage.h"
-#include "pim/ToDoNavigationPanel.h"
+#include "pim/todo/TToDoList_Add.h"
+#include "pim/todo/ToDoFile.h"
+#include "pim/todo/ToDoListModel.h"
+#include "pim/todo/ToDoListPage.h"
+#include "pim/todo/ToDoNavigationPanel.h"
 #include "services/PageIndex.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedDialogs.h"

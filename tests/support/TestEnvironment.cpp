@@ -1,6 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 
-#include "pim/PlannerStore.h"
+#include "pim/planner/PlannerStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,597 @@
+#include "pim/contacts/ContactsPage.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "services/PageHost.h"
+#include "services/PictureStrip.h"
+#include "services/Printing.h"
+#include "services/ToolPanelTab.h"
+#include "store/GridTable.h"
+#include "store/PictureLoader.h"
+#include "store/RecordForm.h"
+#include "store/StringGrid.h"
+#include "store/TableFile.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace duv {
+
+namespace {
+
+// The page's data map: each column's edit field, its label on the form and its line on the
+// contact card.
+struct FieldSpec
+{
+    int column;
+    const char* name;
+    const char* label;
+    const char* cardLabel;
+};
+
+constexpr FieldSpec kFields[] = {
+    {ContactsPage::ColFullName, "Edit_FullName", "Full Name:", "Full Name: "},
+    {ContactsPage::ColCompany, "Edit_Company", "Company:", "Company: "},
+    {ContactsPage::ColCityState, "Edit_CityState", "City/State-Province:", "City/State: "},
+    {ContactsPage::ColAddress, "Edit_Address", "Address:", "Address: "},
+    {ContactsPage::ColCountry, "Edit_Country", "Country:", "Country: "},
+    {ContactsPage::ColZip, "Edit_Zip", "Zip/Postal", "Zip: "},
+    {ContactsPage::ColEmail, "Edit_Email", "Email Address:", "Email: "},
+    {ContactsPage::ColWork, "Edit_Work", "Work phone:", "Work: "},
+    {ContactsPage::ColMobile, "Edit_Mobile", "Mobile Phone:", "Mobile: "},
+    {ContactsPage::ColWorkFax, "Edit_WorkFax", "Work Fax:", "Work Fax: "},
+    {ContactsPage::ColHome, "Edit_Home", "Home Phone:", "Home: "},
+    {ContactsPage::ColWeb, "Edit_Web", "Web Address:", "Web: "},
+};
+
+// The card's lines before the notes, in this order (Web comes before the mobile and home
+// numbers).
+constexpr int kCardOrder[] = {
+    ContactsPage::ColFullName, ContactsPage::ColCompany, ContactsPage::ColCityState,
+    ContactsPage::ColAddress,  ContactsPage::ColCountry, ContactsPage::ColZip,
+    ContactsPage::ColEmail,    ContactsPage::ColWork,    ContactsPage::ColWorkFax,
+    ContactsPage::ColWeb,      ContactsPage::ColMobile,  ContactsPage::ColHome,
+};
+
+// Where the form sits on the page: two columns of fields.
+constexpr int kLeftColumn[] = {ContactsPage::ColFullName, ContactsPage::ColCompany,
+                               ContactsPage::ColAddress,  ContactsPage::ColCityState,
+                               ContactsPage::ColZip,      ContactsPage::ColCountry};
+constexpr int kRightColumn[] = {ContactsPage::ColEmail,   ContactsPage::ColWeb,
+                                ContactsPage::ColWork,    ContactsPage::ColMobile,
+                                ContactsPage::ColWorkFax, ContactsPage::ColHome};
+
+const QString kWebPrefill = QStringLiteral("http://www.");
+const QString kAdded = QStringLiteral("Confirmation, You have added your Contact info");
+const QString kChanged = QStringLiteral("Confirmation, You have changed your Contact info");
+const QString kDeleted = QStringLiteral("Confirmation, You have deleted your Contact info");
+const QString kSelectToSave = QStringLiteral("Please select a contact to save.");
+const QString kSelectToDelete = QStringLiteral("Please select a contact to delete.");
+constexpr int kUnsetColumnWidth = 125;
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QString pictureFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// GridFindBar
+
+GridFindBar::GridFindBar(StringGrid& grid, int column, QWidget* parent)
+    : QWidget(parent), m_grid(grid), m_table(grid.table()), m_column(column),
+      m_line(new QLineEdit(this)), m_next(new QPushButton(QStringLiteral("Find &next"), this)),
+      m_previous(new QPushButton(QStringLiteral("Find &previous"), this)),
+      m_highlight(new QCheckBox(QStringLiteral("Highlight"), this)),
+      m_matchCase(new QCheckBox(QStringLiteral("Match case"), this)), m_result(new QLabel(this))
+{
+    setObjectName(grid.objectName() + QStringLiteral("_SearchBar"));
+    m_line->setObjectName(QStringLiteral("FindText"));
+    m_line->setAccessibleName(QStringLiteral("Find"));
+    m_line->setClearButtonEnabled(true);
+    m_next->setObjectName(QStringLiteral("FindNext"));
+    m_previous->setObjectName(QStringLiteral("FindPrevious"));
+    m_highlight->setObjectName(QStringLiteral("Highlight"));
+    m_matchCase->setObjectName(QStringLiteral("MatchCase"));
+    m_result->setObjectName(QStringLiteral("FindResult"));
+    m_result->setMinimumWidth(
+        m_result->fontMetrics().horizontalAdvance(QStringLiteral("(000 of 000)")));
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(4);
+    layout->addWidget(m_line, 0, 0, 1, 2);
+    layout->addWidget(m_next, 0, 2);
+    layout->addWidget(m_previous, 0, 3);
+    layout->addWidget(m_highlight, 1, 0);
+    layout->addWidget(m_matchCase, 1, 1);
+    layout->addWidget(m_result, 1, 2, 1, 2, Qt::AlignRight);
+    layout->setColumnStretch(1, 1);
+
+    connect(m_line, &QLineEdit::textChanged, this, &GridFindBar::search);
+    connect(m_line, &QLineEdit::returnPressed, this, &GridFindBar::findNext);
+    connect(m_next, &QPushButton::clicked, this, &GridFindBar::findNext);
+    connect(m_previous, &QPushButton::clicked, this, &GridFindBar::findPrevious);
+    connect(m_matchCase, &QCheckBox::toggled, this, &GridFindBar::search);
+    connect(m_highlight, &QCheckBox::toggled, this, &GridFindBar::applyHighlight);
+}
+
+QString GridFindBar::resultText() const
+{
+    return m_result->text();
+}
+
+QList<int> GridFindBar::matches() const
+{
+    QList<int> rows;
+    const QString text = m_line->text();
+    if (text.isEmpty())
+        return rows;
+    const Qt::CaseSensitivity cs =
+        m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int r = 1; r < m_table.rowCount(); ++r)
+        if (!m_table.isRowHidden(r) && m_table.cell(r, m_column).contains(text, cs))
+            rows << r;
+    return rows;
+}
+
+void GridFindBar::search()
+{
+    // Typing looks again from the top.
+    const QList<int> rows = matches();
+    if (!rows.isEmpty())
+        m_table.setCurrentRow(rows.first());
+    showResult(rows.isEmpty() ? -1 : rows.first());
+    applyHighlight();
+}
+
+void GridFindBar::findNext()
+{
+    moveTo(1);
+}
+
+void GridFindBar::findPrevious()
+{
+    moveTo(-1);
+}
+
+void GridFindBar::moveTo(int step)
+{
+    const QList<int> rows = matches();
+    if (rows.isEmpty()) {
+        showResult(-1);
+        return;
+    }
+    const int current = m_table.currentRow();
+    int target = -1;
+    if (step > 0) {
+        auto it = std::upper_bound(rows.begin(), rows.end(), current);
+        target = it == rows.end() ? rows.first() : *it;
+    } else {
+        auto it = std::lower_bound(rows.begin(), rows.end(), current);
+        target = it == rows.begin() ? rows.last() : *(it - 1);
+    }
+    m_table.setCurrentRow(target);
+    showResult(target);
+}
+
+void GridFindBar::showResult(int row)
+{
+    if (m_line->text().isEmpty()) {
+        m_result->clear();
+        return;
+    }
+    const QList<int> rows = matches();
+    const int at = int(rows.indexOf(row)) + 1;
+    m_result->setText(QString::asprintf("(%d of %d)", at, int(rows.size())));
+}
+
+void GridFindBar::applyHighlight()
+{
+    if (!m_highlight->isChecked() || m_line->text().isEmpty()) {
+        m_grid.setRowColour({});
+        return;
+    }
+    const QList<int> rows = matches();
+    const QColor colour = palette().color(QPalette::Highlight).lighter(185);
+    m_grid.setRowColour([rows, colour](int row) {
+        return std::binary_search(rows.begin(), rows.end(), row) ? colour : QColor();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// ContactsPage
+
+ContactsPage::ContactsPage(GridTable& contacts, PageHost& host, QWidget* parent)
+    : QWidget(parent), m_contacts(contacts), m_host(host)
+{
+    setObjectName(QStringLiteral("Contacts"));
+    setAccessibleName(QStringLiteral("Contacts"));
+    if (m_contacts.columnCount() < ColumnCount)
+        m_contacts.setColumnCount(ColumnCount);
+    // Columns a user's file brings beyond the designed ones show at the grid's default width.
+    for (int c = ColumnCount; c < m_contacts.columnCount(); ++c)
+        m_contacts.setColumnWidth(c, kUnsetColumnWidth);
+    buildPage();
+    bindRecordForm();
+    wireEvents();
+    mountStrip();
+    clearForm();
+    showContactCount();
+}
+
+ContactsPage::~ContactsPage() = default;
+
+void ContactsPage::buildPage()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+
+    auto* listColumn = new QVBoxLayout;
+    StringGrid2 = new StringGrid(m_contacts, QStringLiteral("StringGrid2"), this);
+    StringGrid2->setBanded(true);
+    // Wide enough for the two visible columns and nothing else.
+    StringGrid2->setFixedWidth(201 + 201 + 2 * StringGrid2->frameWidth() +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    listColumn->addWidget(StringGrid2, 1);
+    m_findBar = new GridFindBar(*StringGrid2, ColFullName, this);
+    m_findBar->setFixedWidth(StringGrid2->width());
+    listColumn->addWidget(m_findBar);
+    Label40 = new QLabel(this);
+    Label40->setObjectName(QStringLiteral("Label40"));
+    Label40->setAccessibleName(QStringLiteral("Label40"));
+    listColumn->addWidget(Label40);
+    top->addLayout(listColumn);
+
+    auto* photoColumn = new QVBoxLayout;
+    Image_Contact = new QLabel(this);
+    Image_Contact->setObjectName(QStringLiteral("Image_Contact"));
+    Image_Contact->setAccessibleName(QStringLiteral("Image_Contact"));
+    Image_Contact->setFixedSize(200, 230);
+    Image_Contact->setAlignment(Qt::AlignCenter);
+    Image_Contact->setToolTip(QStringLiteral("Click Here"));
+    Image_Contact->setCursor(Qt::PointingHandCursor);
+    Image_Contact->setFrameShape(QFrame::StyledPanel);
+    Image_Contact->setBackgroundRole(QPalette::Base);
+    Image_Contact->setAutoFillBackground(true);
+    photoColumn->addWidget(Image_Contact);
+    Edit_Picture = new QLineEdit(this);
+    Edit_Picture->setObjectName(QStringLiteral("Edit_Picture"));
+    Edit_Picture->setAccessibleName(QStringLiteral("Edit_Picture"));
+    Edit_Picture->setFixedWidth(200);
+    photoColumn->addWidget(Edit_Picture);
+    Button_LoadImage = button("Button_LoadImage", QStringLiteral("Load Image"), this);
+    Button_ScanImage = button("Button_ScanImage", QStringLiteral("Scan Image"), this);
+    Button_ScanImage->setToolTip(QStringLiteral("Scan photo to Contact folder."));
+    photoColumn->addWidget(Button_LoadImage);
+    photoColumn->addWidget(Button_ScanImage);
+    photoColumn->addStretch();
+    top->addLayout(photoColumn);
+
+    auto* cardColumn = new QVBoxLayout;
+    Memo_Card = new QPlainTextEdit(this);
+    Memo_Card->setObjectName(QStringLiteral("Memo_Card"));
+    Memo_Card->setAccessibleName(QStringLiteral("Memo_Card"));
+    Memo_Card->setReadOnly(true);
+    cardColumn->addWidget(Memo_Card, 1);
+    auto* printRow = new QHBoxLayout;
+    Button_PrintSheet = button("Button_PrintSheet", QStringLiteral("Print"), this);
+    Button_PrintSheet->setAccessibleDescription(QStringLiteral("Prints the contact sheet"));
+    Button_PrintCard = button("Button_PrintCard", QStringLiteral("Print"), this);
+    Button_PrintCard->setAccessibleDescription(QStringLiteral("Prints the card text"));
+    printRow->addStretch();
+    printRow->addWidget(Button_PrintSheet);
+    printRow->addWidget(Button_PrintCard);
+    cardColumn->addLayout(printRow);
+    top->addLayout(cardColumn, 1);
+
+    layout->addLayout(top, 1);
+    layout->addWidget(buildForm());
+}
+
+QWidget* ContactsPage::buildForm()
+{
+    auto* group = new QGroupBox(this);
+    auto* grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+
+    m_fields.resize(ColumnCount);
+    for (const FieldSpec& binding : kFields) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QLatin1String(binding.name));
+        m_fields[binding.column] = edit;
+    }
+    Edit_Web = static_cast<QLineEdit*>(m_fields[ColWeb]);
+    const auto place = [&](int column, int row, int gridColumn) {
+        const FieldSpec& binding = kFields[column];
+        auto* label = new QLabel(QLatin1String(binding.label), group);
+        label->setBuddy(m_fields[column]);
+        grid->addWidget(label, row, gridColumn, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(m_fields[column], row, gridColumn + 1);
+    };
+    for (int i = 0; i < 6; ++i) {
+        place(kLeftColumn[i], i, 0);
+        place(kRightColumn[i], i, 2);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    Memo_Notes = new QPlainTextEdit(group);
+    Memo_Notes->setObjectName(QStringLiteral("Memo_Notes"));
+    Memo_Notes->setFixedHeight(80);
+    m_fields[ColNotes] = Memo_Notes;
+    m_fields[ColPicture] = Edit_Picture;
+    auto* notesLabel = new QLabel(QStringLiteral("Notes:"), group);
+    notesLabel->setBuddy(Memo_Notes);
+    grid->addWidget(notesLabel, 6, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(Memo_Notes, 6, 1, 1, 3);
+
+    auto* buttons = new QHBoxLayout;
+    Button_Add = button("Button_Add", QStringLiteral("Add"), group);
+    Button_Edit = button("Button_Edit", QStringLiteral("Edit"), group);
+    Button_Delete = button("Button_Delete", QStringLiteral("Delete"), group);
+    Button_Clear = button("Button_Clear", QStringLiteral("Clear"), group);
+    buttons->addStretch();
+    for (QPushButton* b : {Button_Add, Button_Edit, Button_Delete, Button_Clear})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 7, 0, 1, 4);
+    return group;
+}
+
+void ContactsPage::bindRecordForm()
+{
+    // The fields only: the card, the photo, the messages and the saving are this page's own.
+    m_form = new RecordForm(m_contacts, DataPath(QStringLiteral("Contacts_New.csv")), this);
+    for (int column = 0; column < ColumnCount; ++column)
+        m_form->bindField(column, m_fields[column]);
+}
+
+void ContactsPage::wireEvents()
+{
+    connect(StringGrid2, &StringGrid::cellClicked, this, &ContactsPage::showSelectedContact);
+    connect(StringGrid2, &StringGrid::cellDoubleClicked, this, &ContactsPage::showContactsStrip);
+    connect(Button_Add, &QPushButton::clicked, this, &ContactsPage::addContact);
+    connect(Button_Edit, &QPushButton::clicked, this, &ContactsPage::editContact);
+    connect(Button_Delete, &QPushButton::clicked, this, &ContactsPage::deleteContact);
+    connect(Button_Clear, &QPushButton::clicked, this, &ContactsPage::clearContact);
+    connect(Button_LoadImage, &QPushButton::clicked, this, &ContactsPage::loadImage);
+    connect(Button_ScanImage, &QPushButton::clicked, this, &ContactsPage::scanImage);
+    connect(Button_PrintSheet, &QPushButton::clicked, this, &ContactsPage::printContactSheet);
+    connect(Button_PrintCard, &QPushButton::clicked, this, &ContactsPage::printCardText);
+    Image_Contact->installEventFilter(this);
+}
+
+void ContactsPage::mountStrip()
+{
+    m_strip = new PictureStrip(QStringLiteral("AdvSmoothImageListBox1_Contacts"), this);
+    m_strip->fillFromFolder(DataPath(QStringLiteral("Contact_Images")));
+    m_strip->hide();
+    ToolPanelTab* panels = m_host.toolPanels();
+    const int index = panels ? panels->indexOf(QStringLiteral("Contacts")) : -1;
+    if (index >= 0) {
+        panels->setPanelContent(index, m_strip);
+        m_strip->show();
+    }
+}
+
+void ContactsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showSelectedContact();
+}
+
+bool ContactsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image_Contact && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        openPhoto();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int ContactsPage::selectedRow() const
+{
+    const int row = m_contacts.currentRow();
+    return row >= 1 && row < m_contacts.rowCount() ? row : -1;
+}
+
+void ContactsPage::showSelectedContact()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    m_form->ShowRecord();
+    showPhoto();
+    rebuildCard();
+    Label40->setText(
+        QStringLiteral("Selected Contact: %1 / %2").arg(row).arg(m_contacts.rowCount() - 1));
+}
+
+void ContactsPage::showPhoto()
+{
+    // A missing photo just leaves the box empty: no message here.
+    LoadPictureQuietly(Image_Contact, Edit_Picture->text());
+}
+
+void ContactsPage::rebuildCard()
+{
+    QStringList lines;
+    for (int column : kCardOrder)
+        lines << QLatin1String(kFields[column].cardLabel) + RecordForm::fieldText(m_fields[column]);
+    lines << QString() << QStringLiteral("Notes:") << Memo_Notes->toPlainText() << QString()
+          << QStringLiteral("Picture: ") + Edit_Picture->text();
+    Memo_Card->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void ContactsPage::showContactCount()
+{
+    Label40->setText(QString::number(m_contacts.rowCount() - 1));
+}
+
+void ContactsPage::clearForm()
+{
+    for (QWidget* field : std::as_const(m_fields))
+        RecordForm::setFieldText(field, QString());
+    Edit_Web->setText(kWebPrefill);
+    Memo_Card->clear();
+}
+
+bool ContactsPage::sortAndSave(const QList<QStringList>& before, int currentBefore)
+{
+    m_contacts.sortByColumn(ColFullName);
+    if (!m_contacts.hasDataRow())
+        return true;
+    if (SaveTable(m_contacts, m_form->tableFilePath())) {
+        // From now on the close writes the file too, even if it was new.
+        m_host.markFilePresent(QStringLiteral("Contacts_New.csv"));
+        return true;
+    }
+    // SaveTable has told the user; memory goes back to what the file still holds.
+    QList<QStringList> rows = before;
+    m_contacts.replaceRows(std::move(rows), m_contacts.columnCount());
+    m_contacts.setCurrentRow(currentBefore);
+    return false;
+}
+
+void ContactsPage::addContact()
+{
+    const QList<QStringList> before = m_contacts.rows();
+    const int current = m_contacts.currentRow();
+    AppendGridRow(m_contacts, m_form->recordTexts());
+    if (!sortAndSave(before, current))
+        return;
+    showContactCount();
+    // The photo box keeps showing the picture just added.
+    clearForm();
+    dialogs().showMessage(kAdded);
+}
+
+void ContactsPage::editContact()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        dialogs().showMessage(kSelectToSave);
+        return;
+    }
+    const QList<QStringList> before = m_contacts.rows();
+    for (int column = 0; column < ColumnCount; ++column)
+        m_contacts.setCell(row, column, RecordForm::fieldText(m_fields[column]));
+    if (!sortAndSave(before, row))
+        return;
+    dialogs().showMessage(kChanged);
+}
+
+void ContactsPage::deleteContact()
+{
+    const int row = selectedRow();
+    if (row < 0 || !m_contacts.hasDataRow()) {
+        dialogs().showMessage(kSelectToDelete);
+        return;
+    }
+    // The photo goes with its contact, wherever it lies; to the desktop's trash where there is
+    // one, so a slip can still be undone there.
+    const QString photo = m_contacts.cell(row, ColPicture);
+    if (!photo.trimmed().isEmpty() && QFileInfo(photo).isFile())
+        MoveFileToTrash(photo);
+
+    const QList<QStringList> before = m_contacts.rows();
+    // The only contact goes too; the header row stays alone and the file keeps the old row
+    // until the close writes the table.
+    m_contacts.removeRow(row);
+    if (!sortAndSave(before, row))
+        return;
+    showContactCount();
+    clearForm();
+    Image_Contact->clear();
+    dialogs().showMessage(kDeleted);
+}
+
+void ContactsPage::clearContact()
+{
+    clearForm();
+    Image_Contact->clear();
+}
+
+void ContactsPage::loadImage()
+{
+    const QString path = dialogs().openFileName(
+        QStringLiteral("Load Image"), DataPath(QStringLiteral("Contact_Images")), pictureFilter());
+    if (path.isEmpty())
+        return;
+    // Only a later Add or Edit stores the path; the file itself stays where it is.
+    Edit_Picture->setText(path);
+    showPhoto();
+}
+
+void ContactsPage::scanImage()
+{
+    if (ToolPanelTab* panels = m_host.toolPanels())
+        panels->slideOut(QStringLiteral("Scan Documents:"));
+}
+
+void ContactsPage::openPhoto()
+{
+    const QString path = Edit_Picture->text();
+    if (!path.trimmed().isEmpty() && QFileInfo(path).isFile())
+        shell().openFile(path);
+}
+
+void ContactsPage::showContactsStrip()
+{
+    if (ToolPanelTab* panels = m_host.toolPanels())
+        panels->slideOut(QStringLiteral("Contacts"));
+}
+
+void ContactsPage::printContactSheet()
+{
+    RecordSheet sheet;
+    sheet.title = RecordForm::fieldText(m_fields[ColFullName]);
+    sheet.picturePath = Edit_Picture->text();
+    const QString card = Memo_Card->toPlainText();
+    sheet.lines = card.isEmpty() ? QStringList() : card.split(QLatin1Char('\n'));
+    PrintRecordSheet(sheet);
+}
+
+void ContactsPage::printCardText()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // The card prints even when the set-up is cancelled, then at the size it has on screen.
+    if (dialogs().printDialog(printer)) {
+        QFont font = Memo_Card->font();
+        font.setPointSize(14);
+        Memo_Card->setFont(font);
+    }
+    PrintTextStream(printer, Memo_Card->toPlainText(), Memo_Card->font());
+}
+
+} // namespace duv

@@ -1,0 +1,52 @@
+#include "pim/passwords/PasswordLock.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Secrets.h"
+#include "platform/TextFile.h"
+
+#include <QFileInfo>
+
+namespace duv {
+
+PasswordLock::PasswordLock(QString relativePath, QString stored)
+    : m_relative(std::move(relativePath)), m_stored(std::move(stored))
+{
+}
+
+QString PasswordLock::filePath() const
+{
+    return DataPath(m_relative);
+}
+
+bool PasswordLock::unlock(const QString& typed)
+{
+    if (!VerifyPassword(m_stored, typed))
+        return false;
+    if (!IsPasswordHash(m_stored.trimmed()))
+        store(typed);
+    return true;
+}
+
+bool PasswordLock::change(const QString& newPassword)
+{
+    return store(newPassword);
+}
+
+bool PasswordLock::store(const QString& password)
+{
+    QString error;
+    const auto hash = HashPassword(password, &error);
+    if (hash) {
+        const QString path = filePath();
+        CreateFolderPath(QFileInfo(path).absolutePath());
+        if (WriteTextFile(path, *hash, &error)) {
+            m_stored = *hash;
+            return true;
+        }
+    }
+    dialogs().showError(error);
+    return false;
+}
+
+} // namespace duv
