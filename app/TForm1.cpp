@@ -215,6 +215,8 @@ void TForm1::ShowPage(int page)
             contactPanel->hide();
         hideFloatingPicture();
         AdvPageControl1->setCurrentIndex(page);
+        if (auto* shown = dynamic_cast<ShownPage*>(AdvPageControl1->widget(page)))
+            shown->pageShown();
     }
     Q_EMIT pageShown(page);
 }

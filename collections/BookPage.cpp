@@ -384,17 +384,9 @@ void BookPage::wireEvents()
     Image3a->installEventFilter(this);
 }
 
-void BookPage::showEvent(QShowEvent* event)
+void BookPage::pageShown()
 {
-    QWidget::showEvent(event);
     showCurrentBook();
-}
-
-void BookPage::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    // The side-bar cover belongs to this page; it goes when the page is left.
-    m_host.hideFloatingPicture();
 }
 
 void BookPage::contextMenuEvent(QContextMenuEvent* event)

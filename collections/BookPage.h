@@ -3,6 +3,8 @@
 // Other catalogue pages copy its shape: the column map at the top, the form bound through
 // RecordForm, one function per user operation, the wiring in one place, and only the
 // deviations from the pattern written out.
+#include "services/PageHost.h"
+
 #include <QWidget>
 
 class QAction;
@@ -19,12 +21,11 @@ class QToolButton;
 namespace duv {
 
 class GridTable;
-class PageHost;
 class PictureStrip;
 class RecordForm;
 class StringGrid;
 
-class BookPage : public QWidget
+class BookPage : public QWidget, public ShownPage
 {
     Q_OBJECT
 public:
@@ -65,9 +66,11 @@ public:
     void hideLargeCover();
     void takeStripCover(const QString& path);
 
+    // Shows the current book each time the page is displayed; leaving the page hides the
+    // side-bar cover (the main window does that for every page).
+    void pageShown() override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,6 +10,16 @@ namespace duv {
 
 class ToolPanelTab;
 
+// A page with something to do each time the main window makes it the displayed page
+// (ShowPage). Not on every QWidget show: restoring a minimised window shows the page again, and
+// must not copy the record back over what the user is typing.
+class ShownPage
+{
+public:
+    virtual ~ShownPage() = default;
+    virtual void pageShown() = 0;
+};
+
 class PageHost
 {
 public:

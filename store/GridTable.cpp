@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <numeric>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -129,8 +130,16 @@ void GridTable::insertRow(int before)
 {
     before = std::clamp(before, 1, rowCount());
     m_rows.insert(before, QStringList(m_columns));
+    // The cursor stays on its record.
+    const bool moved = before <= m_currentRow;
+    if (moved) {
+        ++m_currentRow;
+        m_selTop = m_selBottom = m_currentRow;
+    }
     reapplyNarrowDown();
     Q_EMIT tableReset();
+    if (moved)
+        Q_EMIT currentRowChanged(m_currentRow);
 }
 
 void GridTable::appendRow(const QStringList& cells)
@@ -147,9 +156,20 @@ void GridTable::removeRow(int row)
     if (row < 1 || row >= rowCount())
         return;
     m_rows.removeAt(row);
-    clampCurrent();
+    // The cursor stays on its record; when that record is the one removed, the next one (or
+    // the last) is current now, which is a different record as well.
+    const bool moved = row <= m_currentRow;
+    if (row < m_currentRow)
+        --m_currentRow;
+    m_currentRow = std::min(m_currentRow, rowCount() - 1);
+    if (moved)
+        m_selTop = m_selBottom = m_currentRow;
+    m_selTop = std::min(m_selTop, rowCount() - 1);
+    m_selBottom = std::min(m_selBottom, rowCount() - 1);
     reapplyNarrowDown();
     Q_EMIT tableReset();
+    if (moved)
+        Q_EMIT currentRowChanged(m_currentRow);
 }
 
 void GridTable::removeSelectedRows()
@@ -172,21 +192,35 @@ void GridTable::removeSelectedRows()
     Q_EMIT currentRowChanged(m_currentRow);
 }
 
-void GridTable::sortByColumn(int column, Qt::SortOrder order)
+void GridTable::sortByColumn(int column, Qt::SortOrder sortOrder)
 {
     if (rowCount() < 3 || column < 0 || column >= m_columns)
         return;
-    auto less = [column](const QStringList& a, const QStringList& b) {
-        return QString::compare(a[column], b[column], Qt::CaseInsensitive) < 0;
+    // Rows are sorted by their numbers, so the cursor can follow its record to its new place.
+    QList<int> order(rowCount() - 1);
+    std::iota(order.begin(), order.end(), 1);
+    auto less = [this, column](int a, int b) {
+        return QString::compare(m_rows[a][column], m_rows[b][column], Qt::CaseInsensitive) < 0;
     };
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin() + 1, m_rows.end(), less);
+    if (sortOrder == Qt::AscendingOrder)
+        std::stable_sort(order.begin(), order.end(), less);
     else
-        std::stable_sort(
-            m_rows.begin() + 1, m_rows.end(),
-            [&less](const QStringList& a, const QStringList& b) { return less(b, a); });
+        std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
+    QList<QStringList> sorted;
+    sorted.reserve(rowCount());
+    sorted.append(std::move(m_rows[0]));
+    int current = m_currentRow;
+    for (int i = 0; i < order.size(); ++i) {
+        sorted.append(std::move(m_rows[order[i]]));
+        if (order[i] == m_currentRow)
+            current = i + 1;
+    }
+    m_rows = std::move(sorted);
+    m_currentRow = current;
+    m_selTop = m_selBottom = current;
     reapplyNarrowDown();
     Q_EMIT tableReset();
+    Q_EMIT currentRowChanged(m_currentRow);
 }
 
 void GridTable::renumber()
@@ -402,9 +436,14 @@ void GridTable::replaceRows(QList<QStringList>&& rows, int columns)
         if (r.size() != m_columns)
             r.resize(m_columns);
     m_widths.resize(m_columns, kDefaultWidth);
-    clampCurrent();
+    const int last = rowCount() - 1;
+    m_currentRow = std::min(m_currentRow, last);
+    m_selTop = std::min(m_selTop, last);
+    m_selBottom = std::min(m_selBottom, last);
     reapplyNarrowDown();
     Q_EMIT tableReset();
+    // New rows: whatever the cursor's number, it points at another record now.
+    Q_EMIT currentRowChanged(m_currentRow);
 }
 
 } // namespace duv

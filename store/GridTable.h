@@ -53,7 +53,7 @@ public:
     // Removes every data row of the selected range.
     void removeSelectedRows();
     // Data rows ordered by the text of one column, without regard to case; equal texts keep
-    // their order.
+    // their order. The current record stays current wherever it lands.
     void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
     // Writes "1", "2", ... into column 0 of the data rows.
     void renumber();
@@ -73,6 +73,7 @@ Q_SIGNALS:
     void tableReset();
     void cellChanged(int row, int column);
     void columnWidthChanged(int column);
+    // The cursor is on another record: it moved, its record moved, or the rows were replaced.
     void currentRowChanged(int row);
     void rowVisibilityChanged();
 

@@ -74,10 +74,32 @@ void RecordForm::setMessages(const QString& added, const QString& changed, const
 
 void RecordForm::attachGrid(StringGrid* grid)
 {
-    connect(grid, &StringGrid::cellClicked, this, [this] {
-        if (m_reactToClicks)
-            ShowRecord();
+    connect(grid, &StringGrid::cellClicked, this, [this](int row) {
+        // The clicked row is the current one; a click on it again shows it again.
+        if (isReactingToClicks() && row >= 1 && row != m_table.currentRow())
+            m_table.setCurrentRow(row);
+        else
+            followCursor();
     });
+    connect(&m_table, &GridTable::currentRowChanged, this, &RecordForm::followCursor);
+}
+
+void RecordForm::followCursor()
+{
+    if (isReactingToClicks())
+        ShowRecord();
+}
+
+void RecordForm::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled)
+        m_shownRow = -1;
+}
+
+bool RecordForm::showsCurrentRecord() const
+{
+    return hasCurrentRecord() && m_shownRow == m_table.currentRow();
 }
 
 QString RecordForm::fieldText(const QWidget* field)
@@ -132,9 +154,10 @@ bool RecordForm::hasCurrentRecord() const
 
 bool RecordForm::ShowRecord()
 {
-    if (!hasCurrentRecord())
+    if (!hasCurrentRecord() || !m_enabled)
         return false;
     const int row = m_table.currentRow();
+    m_shownRow = row;
     for (const Field& f : std::as_const(m_fields))
         if (f.widget)
             setFieldText(f.widget, m_table.cell(row, f.column));
@@ -146,6 +169,7 @@ bool RecordForm::ShowRecord()
 
 bool RecordForm::AddRecord()
 {
+    const Hold hold(*this);
     const int oldCount = m_table.rowCount();
     const QStringList oldFirst = m_table.row(1);
     const int current = m_table.currentRow();
@@ -164,6 +188,10 @@ bool RecordForm::AddRecord()
         restoreSelection(current, top, bottom);
         return false;
     }
+    // The fields show the new record, so it becomes the current one: a Save that follows
+    // changes it, not the row the cursor was on before.
+    m_table.setCurrentRow(row);
+    m_shownRow = row;
     tell(m_addedMessage);
     Q_EMIT recordAdded(row);
     return true;
@@ -171,8 +199,10 @@ bool RecordForm::AddRecord()
 
 bool RecordForm::SaveRecord()
 {
-    if (!hasCurrentRecord())
+    // Fields emptied by a delete or a lock show no record; they never overwrite one.
+    if (!showsCurrentRecord())
         return false;
+    const Hold hold(*this);
     const int row = m_table.currentRow();
     const QStringList before = m_table.row(row);
     for (const Field& f : std::as_const(m_fields))
@@ -187,37 +217,38 @@ bool RecordForm::SaveRecord()
     return true;
 }
 
+bool RecordForm::hasVisibleSelection() const
+{
+    // Only rows the user sees can be meant: a current row the search hides is not.
+    return hasCurrentRecord() && !m_table.isRowHidden(m_table.currentRow());
+}
+
 bool RecordForm::DeleteRecord()
 {
-    if (!hasCurrentRecord())
+    if (!hasVisibleSelection())
         return false;
     if (!dialogs().askYesNo(m_deleteQuestion))
         return false;
 
     // Removing rows moves the current row; that must not show some other record meanwhile.
-    m_reactToClicks = false;
+    const Hold hold(*this);
     const int current = m_table.currentRow();
-    const int top = std::max(1, m_table.selectionTop());
-    const int bottom = std::min(m_table.selectionBottom(), m_table.rowCount() - 1);
-    QList<QStringList> removed;
-    for (int r = top; r <= bottom; ++r)
-        removed.append(m_table.row(r));
+    const int top = m_table.selectionTop();
+    const int bottom = m_table.selectionBottom();
+    // The rows as they were, shared rather than copied, put back whole if the save fails.
+    QList<QStringList> before = m_table.rows();
 
     m_table.removeSelectedRows();
-    const bool gaveBack = !m_table.hasDataRow();
-    if (gaveBack)
+    if (!m_table.hasDataRow())
         m_table.setRowCount(2);
     if (!save()) {
-        if (gaveBack)
-            m_table.setRowCount(1);
-        reinsertRows(top, removed);
+        m_table.replaceRows(std::move(before), m_table.columnCount());
         restoreSelection(current, top, bottom);
-        m_reactToClicks = true;
         return false;
     }
     clearFields();
     clearSummary();
-    m_reactToClicks = true;
+    m_shownRow = -1;
     tell(m_deletedMessage);
     Q_EMIT recordsDeleted();
     return true;
@@ -225,22 +256,24 @@ bool RecordForm::DeleteRecord()
 
 bool RecordForm::RemoveCurrentRow()
 {
-    if (!hasCurrentRecord())
+    if (!hasVisibleSelection())
         return false;
+    const Hold hold(*this);
     const int current = m_table.currentRow();
     const int top = m_table.selectionTop();
     const int bottom = m_table.selectionBottom();
-    const QStringList removed = m_table.row(current);
+    QList<QStringList> before = m_table.rows();
 
     // Unlike DeleteRecord, the only data row goes too and the header stays alone; such a table
     // is not written until something puts a record back (or the program closes).
     m_table.removeRow(current);
     if (m_table.hasDataRow() && !save()) {
-        reinsertRows(current, {removed});
+        m_table.replaceRows(std::move(before), m_table.columnCount());
         restoreSelection(current, top, bottom);
         return false;
     }
     clearFields();
+    m_shownRow = -1;
     tell(m_deletedMessage);
     Q_EMIT recordsDeleted();
     return true;
@@ -248,6 +281,8 @@ bool RecordForm::RemoveCurrentRow()
 
 void RecordForm::ClearRecordFields()
 {
+    // Empty fields show no record: a Save now must not write them over the current one.
+    m_shownRow = -1;
     clearFields();
     clearSummary();
     if (m_pictureSearch)
@@ -294,19 +329,6 @@ void RecordForm::showPicture(int row)
 bool RecordForm::save()
 {
     return SaveTable(m_table, m_path);
-}
-
-void RecordForm::reinsertRows(int at, const QList<QStringList>& rows)
-{
-    // Rebuilding the row list shares every cell with the table; nothing is deep-copied.
-    const QList<QStringList>& now = m_table.rows();
-    at = std::clamp(at, 1, int(now.size()));
-    QList<QStringList> restored;
-    restored.reserve(now.size() + rows.size());
-    restored.append(now.mid(0, at));
-    restored.append(rows);
-    restored.append(now.mid(at));
-    m_table.replaceRows(std::move(restored), m_table.columnCount());
 }
 
 void RecordForm::restoreSelection(int current, int top, int bottom)

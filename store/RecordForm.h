@@ -46,10 +46,40 @@ public:
     void setMessages(const QString& added, const QString& changed, const QString& deleted);
     void setDeleteQuestion(const QString& question) { m_deleteQuestion = question; }
 
-    // Shows the clicked record (ShowRecord) on every click on a data row of the grid.
+    // Keeps the fields on the record under the table's cursor: ShowRecord runs whenever the
+    // current row changes, however it moved (click, keys, type-ahead, a find bar, a sort, a
+    // load), and on every click on a data row of the grid.
     void attachGrid(StringGrid* grid);
-    // False while a delete is under way and row clicks must not show a record.
-    bool isReactingToClicks() const { return m_reactToClicks; }
+    // False while an operation moves rows and the fields must not follow the cursor.
+    bool isReactingToClicks() const { return m_following && m_enabled; }
+    // A form that is off (a locked page) neither follows the cursor nor shows records.
+    void setEnabled(bool enabled);
+
+    // The data row the fields show, or -1 when they show none (emptied by a delete or a lock).
+    // Save and Edit write this row, and only while it is the current one.
+    int shownRow() const { return m_shownRow; }
+    bool showsCurrentRecord() const;
+    // The fields were emptied: they no longer show a record.
+    void forgetRecord() { m_shownRow = -1; }
+
+    // Holds the fields where they are while a page's own operation moves rows (adding,
+    // sorting, a rollback); when it ends, the fields show the current record again unless the
+    // operation said otherwise.
+    class Hold
+    {
+    public:
+        explicit Hold(RecordForm& form) : m_form(form), m_was(form.m_following)
+        {
+            m_form.m_following = false;
+        }
+        ~Hold() { m_form.m_following = m_was; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        RecordForm& m_form;
+        bool m_was;
+    };
 
     // The field's text as it goes into a cell (line breaks as CR LF) and back.
     static QString fieldText(const QWidget* field);
@@ -82,14 +112,14 @@ private:
     };
 
     bool hasCurrentRecord() const;
+    bool hasVisibleSelection() const;
+    void followCursor();
     void clearFields();
     void clearSummary();
     void fillSummary();
     void showPicture(int row);
     // Saves the table; on failure the caller puts back what it changed.
     bool save();
-    // Puts deleted rows back at their place.
-    void reinsertRows(int at, const QList<QStringList>& rows);
     void restoreSelection(int current, int top, int bottom);
     void tell(const QString& message);
 
@@ -104,7 +134,9 @@ private:
     QString m_changedMessage;
     QString m_deletedMessage;
     QString m_deleteQuestion;
-    bool m_reactToClicks = true;
+    bool m_following = true;
+    bool m_enabled = true;
+    int m_shownRow = -1;
 };
 
 } // namespace duv

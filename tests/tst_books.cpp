@@ -7,6 +7,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/GridInput.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -32,6 +33,8 @@
 
 using namespace duv;
 using namespace duv::test;
+
+Q_DECLARE_METATYPE(duv::test::GridMove)
 
 namespace {
 
@@ -101,7 +104,12 @@ private Q_SLOTS:
     void coverStripDecodesOnlyWhatIsShown();
     void largeCoverOpensAndCloses();
     void clearEdits();
-    void leavingThePageHidesTheSideBarCover();
+    void saveWritesTheBookShownWhateverMovedTheCursor_data();
+    void saveWritesTheBookShownWhateverMovedTheCursor();
+    void restoringTheWindowKeepsWhatWasTyped();
+    void saveAfterClearOrDeleteWritesNothing_data();
+    void saveAfterClearOrDeleteWritesNothing();
+    void deleteWhileTheSearchHidesTheBookDoesNothing();
     void printBookInfo_data();
     void printBookInfo();
 
@@ -159,6 +167,8 @@ void TestBooks::start()
     m_page->resize(1000, 800);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    // As the main window's ShowPage does.
+    m_page->pageShown();
 }
 
 void TestBooks::restart()
@@ -600,14 +610,93 @@ void TestBooks::clearEdits()
     QCOMPARE(m_books->cell(1, 1), QStringLiteral("Dune"));
 }
 
-void TestBooks::leavingThePageHidesTheSideBarCover()
+void TestBooks::saveWritesTheBookShownWhateverMovedTheCursor_data()
+{
+    QTest::addColumn<GridMove>("move");
+    QTest::newRow("arrow key") << GridMove::ArrowDown;
+    QTest::newRow("type-ahead") << GridMove::TypeAhead;
+    QTest::newRow("right-click") << GridMove::RightClick;
+}
+
+void TestBooks::saveWritesTheBookShownWhateverMovedTheCursor()
+{
+    QFETCH(GridMove, move);
+    m_env->writeDataFile(QStringLiteral("Book.csv"), kHeaderLine + bookLine("Dune", "Herbert") +
+                                                         bookLine("Emma", "Austen") +
+                                                         bookLine("Ulysses", "Joyce"));
+    start();
+    clickRow(1);
+    moveGridCursor(*child<StringGrid>("StringGrid_Book"), move, 2, QStringLiteral("Em"));
+    QCOMPARE(m_books->currentRow(), 2);
+    // The form shows the book the cursor is on before anything is typed.
+    QCOMPARE(child<QLineEdit>("Edit1_book")->text(), QStringLiteral("Emma"));
+    QCOMPARE(child<QLineEdit>("Edit2_book")->text(), QStringLiteral("Austen"));
+    type("Edit1_book", "Emma (2nd ed.)");
+    click("Book_1");
+    GridTable saved(12, 1);
+    LoadTable(saved, bookFile());
+    const QStringList titles = {saved.cell(1, 1), saved.cell(2, 1), saved.cell(3, 1)};
+    const QStringList authors = {saved.cell(1, 2), saved.cell(2, 2), saved.cell(3, 2)};
+    QCOMPARE(titles, QStringList({"Dune", "Emma (2nd ed.)", "Ulysses"}));
+    QCOMPARE(authors, QStringList({"Herbert", "Austen", "Joyce"}));
+}
+
+void TestBooks::restoringTheWindowKeepsWhatWasTyped()
 {
     m_env->writeDataFile(QStringLiteral("Book.csv"), kHeaderLine + bookLine("Dune", "Herbert"));
     start();
     clickRow(1);
-    QVERIFY(m_host->floatingShown);
+    type("Edit1_book", "Dune Messiah");
+    // Minimising and restoring hides and shows the page without the main window's ShowPage.
     m_page->hide();
-    QVERIFY(!m_host->floatingShown);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QCOMPARE(child<QLineEdit>("Edit1_book")->text(), QStringLiteral("Dune Messiah"));
+}
+
+void TestBooks::saveAfterClearOrDeleteWritesNothing_data()
+{
+    QTest::addColumn<bool>("deleteFirst");
+    QTest::newRow("after Clear Edits") << false;
+    QTest::newRow("after a delete") << true;
+}
+
+void TestBooks::saveAfterClearOrDeleteWritesNothing()
+{
+    QFETCH(bool, deleteFirst);
+    m_env->writeDataFile(QStringLiteral("Book.csv"),
+                         kHeaderLine + bookLine("Dune", "Herbert") + bookLine("Emma", "Austen"));
+    start();
+    clickRow(1);
+    if (deleteFirst) {
+        m_dialogs->yesNoAnswers.enqueue(true);
+        click("Book_1a");
+    } else {
+        child<QAction>("ClearEdits1")->trigger();
+    }
+    const QByteArray before = m_env->readDataFile(QStringLiteral("Book.csv"));
+    m_dialogs->shown.clear();
+    // The empty fields show no book: typing a new one and pressing Save overwrites none.
+    type("Edit1_book", "Persuasion");
+    click("Book_1");
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_env->readDataFile(QStringLiteral("Book.csv")), before);
+}
+
+void TestBooks::deleteWhileTheSearchHidesTheBookDoesNothing()
+{
+    const QByteArray file = kHeaderLine + bookLine("Dune", "Herbert") + bookLine("Emma", "Austen");
+    m_env->writeDataFile(QStringLiteral("Book.csv"), file);
+    start();
+    clickRow(1);
+    type("Edit101_book", "Austen");
+    QVERIFY(m_books->isRowHidden(1));
+    click("Book_1a");
+    // Nothing the user sees is selected: no question, no message, nothing removed or cleared.
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_books->rowCount(), 3);
+    QCOMPARE(child<QLineEdit>("Edit1_book")->text(), QStringLiteral("Dune"));
+    QCOMPARE(m_env->readDataFile(QStringLiteral("Book.csv")), file);
 }
 
 void TestBooks::printBookInfo_data()

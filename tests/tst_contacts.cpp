@@ -158,6 +158,8 @@ void TestContacts::start()
     m_page->resize(1000, 800);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    // As the main window's ShowPage does.
+    m_page->pageShown();
 }
 
 void TestContacts::restart()

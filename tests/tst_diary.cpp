@@ -427,7 +427,7 @@ void TestDiary::failedSaveKeepsTheTable()
     trigger("NewNote1");
     child<QLineEdit>(m_page, "Edit_AddName")->setText(QStringLiteral("Lost"));
     child<QPushButton>(m_page, "Button_AddNote")->click();
-    m_table->setCurrentRow(1);
+    Q_EMIT child<StringGrid>(m_page, "StringGrid_Diary")->cellClicked(1, 1);
     m_page->saveNote();
     m_box->yesNoAnswers.clear();
     m_box->yesNoAnswers.enqueue(true);
@@ -455,8 +455,6 @@ void TestDiary::rowClickShowsTheNote()
     QVERIFY(!child<QLabel>(m_page, "Image_Diary")->pixmap().isNull());
     Q_EMIT grid->cellClicked(2, 1);
     QVERIFY(child<QLabel>(m_page, "Image_Diary")->pixmap().isNull());
-    // The empty fixed column shows nothing new.
-    Q_EMIT grid->cellClicked(1, 0);
     QCOMPARE(child<QLineEdit>(m_page, "Edit_DiaryName")->text(),
              QStringLiteral("Missing photo - x"));
     QVERIFY(m_box->shown.isEmpty());

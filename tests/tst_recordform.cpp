@@ -449,17 +449,25 @@ void TestRecordForm::failedSaveLeavesTableUnchanged_data()
     QTest::addColumn<Rows>("before");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
+    QTest::addColumn<QString>("search");
 
     const QStringList a = book(0, "", "A", "1");
     const QStringList b = book(0, "", "B", "2");
     const QStringList c = book(0, "", "C", "3");
     const QStringList empty = book(0, "", "", "");
-    QTest::newRow("add into empty row") << "add" << (header(0) << empty) << 1 << 1;
-    QTest::newRow("add at end") << "add" << (header(0) << a << b) << 1 << 1;
-    QTest::newRow("save") << "save" << (header(0) << a << b) << 2 << 2;
-    QTest::newRow("delete range") << "delete" << (header(0) << a << b << c) << 1 << 2;
-    QTest::newRow("delete all") << "delete" << (header(0) << a << b) << 1 << 2;
-    QTest::newRow("remove middle") << "remove" << (header(0) << a << b << c) << 2 << 2;
+    QTest::newRow("add into empty row") << "add" << (header(0) << empty) << 1 << 1 << "";
+    QTest::newRow("add at end") << "add" << (header(0) << a << b) << 1 << 1 << "";
+    QTest::newRow("save") << "save" << (header(0) << a << b) << 2 << 2 << "";
+    QTest::newRow("delete range") << "delete" << (header(0) << a << b << c) << 1 << 2 << "";
+    QTest::newRow("delete all") << "delete" << (header(0) << a << b) << 1 << 2 << "";
+    QTest::newRow("remove middle") << "remove" << (header(0) << a << b << c) << 2 << 2 << "";
+    // The search hides the middle row of the range: it was never removed and must not come
+    // back twice.
+    QTest::newRow("delete range over a hidden row")
+        << "delete"
+        << (header(0) << book(0, "", "Red apple", "1") << book(0, "", "Banana", "2")
+                      << book(0, "", "Red cherry", "3"))
+        << 1 << 3 << "red";
 }
 
 void TestRecordForm::failedSaveLeavesTableUnchanged()
@@ -471,6 +479,7 @@ void TestRecordForm::failedSaveLeavesTableUnchanged()
     QFETCH(Rows, before);
     QFETCH(int, top);
     QFETCH(int, bottom);
+    QFETCH(QString, search);
     // A folder where the file should be: no one, not even root, can write the table there.
     const QString path = env.dataPath("Books.csv");
     QVERIFY(QDir().mkpath(path));
@@ -479,6 +488,9 @@ void TestRecordForm::failedSaveLeavesTableUnchanged()
     setRows(page.table, before);
     page.table.setCurrentRow(bottom);
     page.table.setSelection(top, bottom);
+    page.table.narrowDown(search);
+    // The user looks at the current record and types over it.
+    page.form.ShowRecord();
     page.fill("Dune", "Herbert");
 
     bool done = true;

@@ -373,11 +373,12 @@ void ContactsPage::bindRecordForm()
     m_form = new RecordForm(m_contacts, DataPath(QStringLiteral("Contacts_New.csv")), this);
     for (int column = 0; column < ColumnCount; ++column)
         m_form->bindField(column, m_fields[column]);
+    m_form->attachGrid(StringGrid2);
 }
 
 void ContactsPage::wireEvents()
 {
-    connect(StringGrid2, &StringGrid::cellClicked, this, &ContactsPage::showSelectedContact);
+    connect(m_form, &RecordForm::recordShown, this, &ContactsPage::showContactExtras);
     connect(StringGrid2, &StringGrid::cellDoubleClicked, this, &ContactsPage::showContactsStrip);
     connect(Button_Add, &QPushButton::clicked, this, &ContactsPage::addContact);
     connect(Button_Edit, &QPushButton::clicked, this, &ContactsPage::editContact);
@@ -403,9 +404,8 @@ void ContactsPage::mountStrip()
     }
 }
 
-void ContactsPage::showEvent(QShowEvent* event)
+void ContactsPage::pageShown()
 {
-    QWidget::showEvent(event);
     showSelectedContact();
 }
 
@@ -427,10 +427,11 @@ int ContactsPage::selectedRow() const
 
 void ContactsPage::showSelectedContact()
 {
-    const int row = selectedRow();
-    if (row < 0)
-        return;
     m_form->ShowRecord();
+}
+
+void ContactsPage::showContactExtras(int row)
+{
     showPhoto();
     rebuildCard();
     Label40->setText(
@@ -468,6 +469,9 @@ void ContactsPage::clearForm()
 
 bool ContactsPage::sortAndSave(const QList<QStringList>& before, int currentBefore)
 {
+    // The record just written stays current wherever the sort puts it; the fields stay as
+    // they are (cleared after an add and a delete, the record just written after an edit).
+    const RecordForm::Hold hold(*m_form);
     m_contacts.sortByColumn(ColFullName);
     if (!m_contacts.hasDataRow())
         return true;
@@ -487,18 +491,23 @@ void ContactsPage::addContact()
 {
     const QList<QStringList> before = m_contacts.rows();
     const int current = m_contacts.currentRow();
-    AppendGridRow(m_contacts, m_form->recordTexts());
+    {
+        const RecordForm::Hold hold(*m_form);
+        AppendGridRow(m_contacts, m_form->recordTexts());
+    }
     if (!sortAndSave(before, current))
         return;
     showContactCount();
     // The photo box keeps showing the picture just added.
     clearForm();
+    m_form->forgetRecord();
     dialogs().showMessage(kAdded);
 }
 
 void ContactsPage::editContact()
 {
-    const int row = selectedRow();
+    // The form must show the selected contact; emptied by Add, Delete or Clear it shows none.
+    const int row = m_form->showsCurrentRecord() ? selectedRow() : -1;
     if (row < 0) {
         dialogs().showMessage(kSelectToSave);
         return;
@@ -508,6 +517,7 @@ void ContactsPage::editContact()
         m_contacts.setCell(row, column, RecordForm::fieldText(m_fields[column]));
     if (!sortAndSave(before, row))
         return;
+    m_form->ShowRecord();
     dialogs().showMessage(kChanged);
 }
 
@@ -518,20 +528,24 @@ void ContactsPage::deleteContact()
         dialogs().showMessage(kSelectToDelete);
         return;
     }
-    // The photo goes with its contact, wherever it lies; to the desktop's trash where there is
-    // one, so a slip can still be undone there.
     const QString photo = m_contacts.cell(row, ColPicture);
-    if (!photo.trimmed().isEmpty() && QFileInfo(photo).isFile())
-        MoveFileToTrash(photo);
-
     const QList<QStringList> before = m_contacts.rows();
     // The only contact goes too; the header row stays alone and the file keeps the old row
     // until the close writes the table.
-    m_contacts.removeRow(row);
+    {
+        const RecordForm::Hold hold(*m_form);
+        m_contacts.removeRow(row);
+    }
+    // A contact the file still holds keeps its photo.
     if (!sortAndSave(before, row))
         return;
+    // The photo goes with its contact, wherever it lies; to the desktop's trash where there is
+    // one, so a slip can still be undone there.
+    if (!photo.trimmed().isEmpty() && QFileInfo(photo).isFile())
+        MoveFileToTrash(photo);
     showContactCount();
     clearForm();
+    m_form->forgetRecord();
     Image_Contact->clear();
     dialogs().showMessage(kDeleted);
 }
@@ -539,6 +553,7 @@ void ContactsPage::deleteContact()
 void ContactsPage::clearContact()
 {
     clearForm();
+    m_form->forgetRecord();
     Image_Contact->clear();
 }
 

@@ -7,6 +7,7 @@
 // is selected; Delete asks nothing, removes the photo file as well and leaves a table with only
 // its header row when the last contact goes; the photo is shown without the picture loader's
 // messages; the card replaces the summary box.
+#include "services/PageHost.h"
 #include "services/PictureStrip.h"
 
 #include <QPointer>
@@ -60,7 +61,7 @@ private:
     QLabel* m_result;
 };
 
-class ContactsPage : public QWidget
+class ContactsPage : public QWidget, public ShownPage
 {
     Q_OBJECT
 public:
@@ -104,8 +105,9 @@ public:
     void printContactSheet();
     void printCardText();
 
+    void pageShown() override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -114,6 +116,8 @@ private:
     void bindRecordForm();
     void wireEvents();
     void mountStrip();
+    // The photo, the card and the count label of the record the form just showed.
+    void showContactExtras(int row);
     void showPhoto();
     void rebuildCard();
     void showContactCount();

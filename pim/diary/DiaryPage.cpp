@@ -98,6 +98,10 @@ void DiaryPage::showEvent(QShowEvent* event)
         m_shownOnce = true;
         Edit_DiaryPassword->setFocus();
     }
+}
+
+void DiaryPage::pageShown()
+{
     showCurrentNote();
 }
 
@@ -140,6 +144,7 @@ void DiaryPage::unlock()
         return;
     }
     m_unlocked = true;
+    m_form->setEnabled(true);
     m_content->show();
     placeOverlays();
     showCurrentNote();
@@ -179,24 +184,14 @@ void DiaryPage::showPictureQuietly(QLabel* box, const QString& path)
         box->clear();
 }
 
-void DiaryPage::showRow(int row)
+void DiaryPage::showNotePicture()
 {
-    Edit_DiaryName->setText(m_diary.cell(row, ColName));
-    RecordForm::setFieldText(Memo_Diary, m_diary.cell(row, ColText));
-    Edit_PicturePath->setText(m_diary.cell(row, ColPicture));
     showPictureQuietly(Image_Diary, Edit_PicturePath->text());
-}
-
-void DiaryPage::showClickedNote(int row, int column)
-{
-    if (row < 1 || row >= m_diary.rowCount() || m_diary.cell(row, column).isEmpty())
-        return;
-    showRow(row);
 }
 
 void DiaryPage::showCurrentNote()
 {
-    showClickedNote(m_diary.currentRow(), ColName);
+    m_form->ShowRecord();
 }
 
 void DiaryPage::pickDate(const QDate& date)
@@ -237,6 +232,7 @@ void DiaryPage::mirrorNotes()
 
 void DiaryPage::clearNote()
 {
+    m_form->forgetRecord();
     Memo_Diary->clear();
     Edit_DiaryName->clear();
     Edit_PicturePath->clear();
@@ -302,14 +298,11 @@ void DiaryPage::addImage()
 // ---------------------------------------------------------------------------------------------
 // Changing the table
 
-bool DiaryPage::sortAndSave(const QList<QStringList>& before, int currentBefore,
-                            const QStringList& record)
+bool DiaryPage::sortAndSave(const QList<QStringList>& before, int currentBefore)
 {
+    // The fields already show the note just written; they stay as typed if the save fails.
+    const RecordForm::Hold hold(*m_form);
     m_diary.sortByColumn(ColName);
-    // The note just written stays the current one wherever the sort put it.
-    const int at = int(m_diary.rows().indexOf(record, 1));
-    if (at >= 1)
-        m_diary.setCurrentRow(at);
     if (m_diary.rowCount() <= 1)
         return true;
     if (SaveTable(m_diary, DataPath(kTableFile))) {
@@ -331,40 +324,43 @@ void DiaryPage::addNote()
     const QStringList texts = {Edit_DiaryName->text() + QStringLiteral(" - ") +
                                    Label_PickDate->text(),
                                RecordForm::fieldText(Memo_Diary), Edit_PicturePath->text()};
-    AppendGridRow(m_diary, texts);
-    const int row = m_diary.rowCount() > before.size() ? m_diary.rowCount() - 1 : 1;
-    if (!sortAndSave(before, current, m_diary.row(row)))
+    {
+        // The new note becomes the current one: the fields show it.
+        const RecordForm::Hold hold(*m_form);
+        AppendGridRow(m_diary, texts);
+        m_diary.setCurrentRow(m_diary.rowCount() > before.size() ? m_diary.rowCount() - 1 : 1);
+    }
+    if (!sortAndSave(before, current))
         return;
+    m_form->ShowRecord();
     dialogs().showMessage(kAdded);
     hideAddPanel();
 }
 
-void DiaryPage::saveQuietly()
+bool DiaryPage::writeShownNote()
 {
-    if (!m_unlocked)
-        return;
+    // Only into the note the fields show: emptied by "New" or a delete they show none.
+    if (!m_unlocked || !m_form->showsCurrentRecord())
+        return false;
     const int row = m_diary.currentRow();
-    if (row < 1 || row >= m_diary.rowCount())
-        return;
     const QList<QStringList> before = m_diary.rows();
     m_diary.setCell(row, ColName, Edit_DiaryName->text());
     m_diary.setCell(row, ColText, RecordForm::fieldText(Memo_Diary));
     m_diary.setCell(row, ColPicture, Edit_PicturePath->text());
-    sortAndSave(before, row, m_diary.row(row));
+    if (!sortAndSave(before, row))
+        return false;
+    m_form->ShowRecord();
+    return true;
+}
+
+void DiaryPage::saveQuietly()
+{
+    writeShownNote();
 }
 
 void DiaryPage::saveNote()
 {
-    if (!m_unlocked)
-        return;
-    const int row = m_diary.currentRow();
-    if (row < 1 || row >= m_diary.rowCount())
-        return;
-    const QList<QStringList> before = m_diary.rows();
-    m_diary.setCell(row, ColName, Edit_DiaryName->text());
-    m_diary.setCell(row, ColText, RecordForm::fieldText(Memo_Diary));
-    m_diary.setCell(row, ColPicture, Edit_PicturePath->text());
-    if (!sortAndSave(before, row, m_diary.row(row)))
+    if (!writeShownNote())
         return;
     dialogs().showMessage(kSaved);
     hideAddPanel();
@@ -379,6 +375,7 @@ void DiaryPage::deleteNote()
         return;
     if (!dialogs().askYesNo(kDeleteQuestion))
         return;
+    const RecordForm::Hold hold(*m_form);
     const QString picture = m_diary.cell(row, ColPicture);
     const QList<QStringList> before = m_diary.rows();
     const int top = m_diary.selectionTop();
@@ -396,6 +393,7 @@ void DiaryPage::deleteNote()
         m_diary.setSelection(top, bottom);
         return;
     }
+    m_form->forgetRecord();
     m_host.markFilePresent(kTableFile);
 
     if (!picture.trimmed().isEmpty()) {

@@ -10,6 +10,8 @@
 // panel and sort the list by name; a row click and the photo strip show pictures without
 // messages; Delete Note removes the note's photo from the strip and moves its file to the
 // trash, and gives the list back an empty row when the last note goes.
+#include "services/PageHost.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -31,12 +33,12 @@ class QToolButton;
 namespace duv {
 
 class GridTable;
-class PageHost;
 class PasswordLock;
 class PictureStrip;
+class RecordForm;
 class StringGrid;
 
-class DiaryPage : public QWidget
+class DiaryPage : public QWidget, public ShownPage
 {
     Q_OBJECT
 public:
@@ -59,7 +61,6 @@ public:
     void unlock();
     void showNewPasswordPanel();
     void changePassword();
-    void showClickedNote(int row, int column);
     void showCurrentNote();
     void pickDate(const QDate& date);
     void newNote();
@@ -86,6 +87,9 @@ public:
     void setMemoFontSize(const QString& size);
     void setMemoColor(const QColor& color);
 
+    // Shows the current note each time the page is displayed.
+    void pageShown() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -105,18 +109,21 @@ private:
     void wireEvents();
     void placeOverlays();
 
-    void showRow(int row);
+    void showNotePicture();
     void showPictureQuietly(QLabel* box, const QString& path);
-    // Sorts by name with the given record current and saves when the table has more than the
-    // header; on a failed save the rows go back as they were before the operation.
-    bool sortAndSave(const QList<QStringList>& before, int currentBefore,
-                     const QStringList& record);
+    // Sorts by name, the current record staying current, and saves when the table has more
+    // than the header; on a failed save the rows go back as they were before the operation.
+    bool sortAndSave(const QList<QStringList>& before, int currentBefore);
+    // Writes the fields into the note they show and saves; false when they show none.
+    bool writeShownNote();
     void mirrorName(const QString& text);
     void mirrorNotes();
 
     GridTable& m_diary;
     PageHost& m_host;
     std::unique_ptr<PasswordLock> m_lock;
+    // The name, the note and the picture path bound to their columns; on while unlocked.
+    RecordForm* m_form = nullptr;
     bool m_unlocked = false;
     // A wrong password was given: no other try until the next start.
     bool m_lockedOut = false;

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "services/PictureStrip.h"
 #include "store/GridTable.h"
+#include "store/RecordForm.h"
 #include "store/StringGrid.h"
 
 #include <QAction>
@@ -398,7 +399,13 @@ void DiaryPage::wireEvents()
     connect(Button_ChangePassword, &QPushButton::clicked, this, &DiaryPage::changePassword);
     connect(Edit_NewDiaryPassword, &QLineEdit::returnPressed, this, &DiaryPage::changePassword);
 
-    connect(StringGrid_Diary, &StringGrid::cellClicked, this, &DiaryPage::showClickedNote);
+    m_form = new RecordForm(m_diary, DataPath(QStringLiteral("Diary.csv")), this);
+    m_form->bindField(ColName, Edit_DiaryName);
+    m_form->bindField(ColText, Memo_Diary);
+    m_form->bindField(ColPicture, Edit_PicturePath);
+    m_form->setEnabled(false);
+    m_form->attachGrid(StringGrid_Diary);
+    connect(m_form, &RecordForm::recordShown, this, &DiaryPage::showNotePicture);
     connect(StringGrid_Diary, &StringGrid::cellDoubleClicked, this, &DiaryPage::editNote);
     connect(Calendar_Diary, &QCalendarWidget::clicked, this, &DiaryPage::pickDate);
     connect(Calendar_Diary, &QCalendarWidget::activated, this, &DiaryPage::pickDate);

@@ -259,7 +259,13 @@ void PasswordKeeperPanel::wireEvents()
     connect(Button_Change, &QPushButton::clicked, this, &PasswordKeeperPanel::changePassword);
     connect(Edit_NewPassword, &QLineEdit::returnPressed, this,
             &PasswordKeeperPanel::changePassword);
-    connect(StringGrid_Password, &StringGrid::cellClicked, this, &PasswordKeeperPanel::showRecord);
+    m_form = new RecordForm(m_passwords, DataPath(kTableFile), this);
+    const QList<QWidget*> fields = {Edit_Description, Edit_UserName, Edit_Website,
+                                    Edit_Password,    Edit_Category, Memo_Comment};
+    for (int column = 0; column < ColumnCount; ++column)
+        m_form->bindField(column, fields[column]);
+    m_form->attachGrid(StringGrid_Password);
+    connect(m_form, &RecordForm::recordShown, this, &PasswordKeeperPanel::showRecord);
     connect(StringGrid_Password, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) {
                 QMenu menu(this);
@@ -317,6 +323,7 @@ void PasswordKeeperPanel::setStrength(int value)
 void PasswordKeeperPanel::lock()
 {
     m_unlocked = false;
+    m_form->setEnabled(false);
     m_content->hide();
     Panel_ChangePassword->hide();
     Edit_NewPassword->clear();
@@ -346,9 +353,12 @@ void PasswordKeeperPanel::unlock()
         return;
     }
     m_unlocked = true;
-    // The list opens with its edit fields, so the first record can be typed into an empty one.
+    m_form->setEnabled(true);
+    // The list opens with its edit fields, so the first record can be typed into an empty one;
+    // a current record is shown in them, so what an Edit writes is what the user sees.
     m_content->show();
     GroupBox_Password->show();
+    m_form->ShowRecord();
 }
 
 void PasswordKeeperPanel::showChangePassword()
@@ -391,13 +401,8 @@ void PasswordKeeperPanel::setFieldTexts(const QStringList& cells)
     RecordForm::setFieldText(Memo_Comment, cells.value(ColComment));
 }
 
-void PasswordKeeperPanel::showRecord(int row, int column)
+void PasswordKeeperPanel::showRecord()
 {
-    if (!m_unlocked || row < 1 || row >= m_passwords.rowCount())
-        return;
-    if (m_passwords.cell(row, column).isEmpty())
-        return;
-    setFieldTexts(m_passwords.row(row));
     GroupBox_Password->show();
     setStrength(0);
 }
@@ -413,16 +418,15 @@ bool PasswordKeeperPanel::save()
     return true;
 }
 
-bool PasswordKeeperPanel::sortAndSave(const QList<QStringList>& before, int currentBefore,
-                                      const QStringList& record)
+bool PasswordKeeperPanel::sortAndSave(const QList<QStringList>& before, int currentBefore)
 {
+    // The record just written stays current wherever the sort puts it, and the fields keep it.
+    const RecordForm::Hold hold(*m_form);
     m_passwords.sortByColumn(ColDescription);
-    // The record just written stays the current one wherever the sort put it.
-    const int at = int(m_passwords.rows().indexOf(record, 1));
-    if (at >= 1)
-        m_passwords.setCurrentRow(at);
-    if (!m_passwords.hasDataRow() || save())
+    if (!m_passwords.hasDataRow() || save()) {
+        m_form->ShowRecord();
         return true;
+    }
     m_passwords.replaceRows(QList<QStringList>(before), m_passwords.columnCount());
     m_passwords.setCurrentRow(currentBefore);
     return false;
@@ -434,32 +438,35 @@ void PasswordKeeperPanel::addPassword()
         return;
     const QList<QStringList> before = m_passwords.rows();
     const int current = m_passwords.currentRow();
-    const QStringList texts = fieldTexts();
-    AppendGridRow(m_passwords, texts);
-    QStringList record = texts;
-    record.resize(m_passwords.columnCount());
-    if (sortAndSave(before, current, record))
+    {
+        // The new record becomes the current one: the fields show it.
+        const RecordForm::Hold hold(*m_form);
+        AppendGridRow(m_passwords, fieldTexts());
+        m_passwords.setCurrentRow(
+            m_passwords.rowCount() > before.size() ? m_passwords.rowCount() - 1 : 1);
+    }
+    if (sortAndSave(before, current))
         dialogs().showMessage(kAdded);
 }
 
 void PasswordKeeperPanel::editPassword()
 {
-    if (!m_unlocked)
+    // Only into the record the fields show: after a lock, a delete or "Clear" they show none.
+    if (!m_unlocked || !m_form->showsCurrentRecord())
         return;
     const int row = m_passwords.currentRow();
-    if (row < 1 || row >= m_passwords.rowCount())
-        return;
     const QList<QStringList> before = m_passwords.rows();
     const QStringList texts = fieldTexts();
     for (int c = 0; c < ColumnCount; ++c)
         m_passwords.setCell(row, c, texts.at(c));
-    if (sortAndSave(before, row, m_passwords.row(row)))
+    if (sortAndSave(before, row))
         dialogs().showMessage(kChanged);
 }
 
 void PasswordKeeperPanel::clearFields()
 {
     setFieldTexts({});
+    m_form->forgetRecord();
     setStrength(0);
 }
 
@@ -472,6 +479,7 @@ void PasswordKeeperPanel::deletePassword()
         return;
     if (!dialogs().askYesNo(kDeleteQuestion))
         return;
+    const RecordForm::Hold hold(*m_form);
     const QList<QStringList> before = m_passwords.rows();
     const int top = m_passwords.selectionTop();
     const int bottom = m_passwords.selectionBottom();

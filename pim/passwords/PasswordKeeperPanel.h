@@ -20,6 +20,7 @@ class GridTable;
 class PageHost;
 class PasswordGeneratorPanel;
 class PasswordLock;
+class RecordForm;
 class StringGrid;
 
 class PasswordKeeperPanel : public QWidget
@@ -57,7 +58,7 @@ public:
 
     // The user operations.
     void unlock();
-    void showRecord(int row, int column);
+    void showRecord();
     void addPassword();
     void editPassword();
     void clearFields();
@@ -84,8 +85,7 @@ private:
     void setStrength(int value);
     // Sorts by description with the given record current, then saves; on a failed save the
     // rows go back to what they were and the error is shown.
-    bool sortAndSave(const QList<QStringList>& before, int currentBefore,
-                     const QStringList& record);
+    bool sortAndSave(const QList<QStringList>& before, int currentBefore);
     bool save();
 
     GridTable& m_passwords;
@@ -93,6 +93,8 @@ private:
     std::unique_ptr<PasswordLock> m_lock;
     PasswordGeneratorPanel* m_generator = nullptr;
     bool m_unlocked = false;
+    // The six fields bound to their columns; on only while unlocked.
+    RecordForm* m_form = nullptr;
 
     QFrame* Panel_EnterPassword = nullptr;
     QLineEdit* Edit_EnterPassword = nullptr;
