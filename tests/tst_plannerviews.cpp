@@ -1,6 +1,7 @@
 // The planner's day and month views, their pages, pickers, menu, printing and HTML pages, over a
 // real planner database, driven with the mouse and keyboard. "Now" is fixed at Tuesday,
 // 15 December 2026, 10:17.
+#include "pim/planner/PlannerAlarms.h"
 #include "pim/planner/PlannerCalendarGroup.h"
 #include "pim/planner/PlannerDayView.h"
 #include "pim/planner/PlannerItems.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void typedCharacterStaysWhenEditorCancelled();
     void typingOnAnItemCreatesNothing();
     void editorChangeIsPosted();
+    void alarmFollowsTheItemEditor_data();
+    void alarmFollowsTheItemEditor();
     void deleteRemovesItemSelectedLast_data();
     void deleteRemovesItemSelectedLast();
     void addToDayPlannerMakesOneItemPerRange();
@@ -399,6 +403,59 @@ void TestPlannerViews::editorChangeIsPosted()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].subject, QStringLiteral("Dentist"));
     QCOMPARE(m_month->findItem(key)->subject, QStringLiteral("Dentist"));
+}
+
+void TestPlannerViews::alarmFollowsTheItemEditor_data()
+{
+    QTest::addColumn<bool>("inMonthView");
+    QTest::addColumn<bool>("switchOff");
+    QTest::addColumn<QString>("message"); // typed over the editor's; empty: left as it is
+    QTest::addColumn<QStringList>("shown");
+    const QString standard = QStringLiteral("You have a message waiting");
+    QTest::newRow("left as it was") << false << false << QString() << QStringList{standard};
+    QTest::newRow("reminder switched off") << false << true << QString() << QStringList{};
+    QTest::newRow("own message") << false << false << QStringLiteral("Leave for the dentist")
+                                 << QStringList{QStringLiteral("Leave for the dentist")};
+    QTest::newRow("own message, month view")
+        << true << false << QStringLiteral("Call Anna") << QStringList{QStringLiteral("Call Anna")};
+    QTest::newRow("switched off, month view") << true << true << QString() << QStringList{};
+}
+
+void TestPlannerViews::alarmFollowsTheItemEditor()
+{
+    QFETCH(bool, inMonthView);
+    QFETCH(bool, switchOff);
+    QFETCH(QString, message);
+    QFETCH(QStringList, shown);
+    const QString key = addItem(at(0, 11), at(0, 12), QStringLiteral("Dentist"));
+    QDateTime now = kNow;
+    PlannerAlarms alarms(*m_items);
+    alarms.setClock([&now] { return now; });
+
+    answerEditor(true, [&](QDialog* dialog) {
+        if (switchOff)
+            QTest::keyClick(dialog->findChild<QCheckBox*>(QStringLiteral("Reminder")),
+                            Qt::Key_Space);
+        if (!message.isEmpty()) {
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("Message"));
+            field->selectAll();
+            QTest::keyClicks(field, message);
+        }
+    });
+    if (inMonthView)
+        QTest::mouseDClick(m_month, Qt::LeftButton, {}, m_month->itemRect(key, kToday).center());
+    else
+        QTest::mouseDClick(m_day->viewport(), Qt::LeftButton, {}, m_day->itemRect(key).center());
+    QCOMPARE(m_editorsShown, 1);
+
+    now = at(0, 11, 1);
+    alarms.check();
+    QCOMPARE(m_box->messages, shown);
+    // Only the stored fields outlast the run: read again, the item has the standard alarm.
+    const std::optional<PlannerItem> reread = PlannerItems(*m_store).item(key);
+    QVERIFY(reread);
+    QVERIFY(reread->alarmActive);
+    QCOMPARE(reread->alarmMessage, QStringLiteral("You have a message waiting"));
 }
 
 void TestPlannerViews::deleteRemovesItemSelectedLast_data()

@@ -1,7 +1,8 @@
 #pragma once
-// The planner's alarms: while the program runs, each item raises "You have a message waiting"
-// when its start time comes - an information box, and a desktop notification so the alarm
-// is seen when the window is hidden.
+// The planner's alarms: while the program runs, each item whose reminder is on raises its
+// reminder message ("You have a message waiting" unless the item editor changed it) when its
+// start time comes - an information box, and a desktop notification so the alarm is seen when
+// the window is hidden.
 #include "pim/planner/PlannerItems.h"
 
 #include <QDateTime>

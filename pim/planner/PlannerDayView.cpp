@@ -589,7 +589,6 @@ void PlannerDayView::mouseReleaseEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    m_model.remember(m_dragItem);
     if (!m_model.store().changeItem(m_dragItem))
         reload();
 }

@@ -31,21 +31,6 @@ QDateTime timeFrom(const QVariant& value)
 
 const QString kColumns = QStringLiteral("KEYFIELD, STARTTIME, ENDTIME, SUBJECT, NOTES");
 
-QList<PlannerItem> readItems(QSqlQuery& query)
-{
-    QList<PlannerItem> items;
-    while (query.next()) {
-        PlannerItem item;
-        item.key = query.value(0).toString();
-        item.start = timeFrom(query.value(1));
-        item.end = timeFrom(query.value(2));
-        item.subject = query.value(3).toString();
-        item.notes = query.value(4).toString();
-        items << item;
-    }
-    return items;
-}
-
 void bindItem(QSqlQuery& query, const PlannerItem& item, const QString& key)
 {
     query.bindValue(QStringLiteral(":key"), key);
@@ -65,6 +50,23 @@ const QString kUpdate = QStringLiteral("UPDATE DUVPlanner SET STARTTIME = :start
 
 PlannerItems::PlannerItems(PlannerStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
+}
+
+QList<PlannerItem> PlannerItems::readItems(QSqlQuery& query) const
+{
+    QList<PlannerItem> items;
+    while (query.next()) {
+        const QString key = query.value(0).toString();
+        // An item not kept has the display properties of a new one.
+        PlannerItem item = m_kept.value(key);
+        item.key = key;
+        item.start = timeFrom(query.value(1));
+        item.end = timeFrom(query.value(2));
+        item.subject = query.value(3).toString();
+        item.notes = query.value(4).toString();
+        items << item;
+    }
+    return items;
 }
 
 QString PlannerItems::newKey()
@@ -122,6 +124,7 @@ bool PlannerItems::insertItem(PlannerItem& item)
         return false;
     }
     item.key = key;
+    keep(item);
     Q_EMIT itemsChanged();
     return true;
 }
@@ -135,6 +138,7 @@ bool PlannerItems::changeItem(const PlannerItem& item)
         dialogs().showError(QStringLiteral("Could not put dataset in edit mode"));
         return false;
     }
+    keep(item);
     Q_EMIT itemsChanged();
     return true;
 }
@@ -198,6 +202,7 @@ bool PlannerItems::deleteItem(const QString& key)
         return false;
     if (m_cursor == key)
         m_cursor.clear();
+    m_kept.remove(key);
     Q_EMIT itemsChanged();
     return true;
 }

@@ -1,20 +1,26 @@
 #pragma once
-// The planner's items over the "DUVPlanner" table. Both planner views read and write the one
-// table through this object: every insert and change is posted at once, and the shared cursor
-// is the row of the item selected last in either view. Views reload on itemsChanged().
+// The planner's items over the "DUVPlanner" table. Both planner views and the alarms read and
+// write the one table through this object: every insert and change is posted at once, and the
+// shared cursor is the row of the item selected last in either view. Views reload on
+// itemsChanged(). The items it hands out carry the display properties they were last inserted
+// or changed with, so both views and the alarms see one item alike.
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <optional>
 
+class QSqlQuery;
+
 namespace duv {
 
 class PlannerStore;
 
-// One item. Only key, start, end, subject and notes are stored; the display properties live
-// while the item is loaded and are back at their defaults when it is read again.
+// One item. Only key, start, end, subject and notes are stored; the display properties (the
+// alarm's switch and message among them) live in memory while the program runs and are back at
+// their defaults when the table is read at the next start.
 struct PlannerItem
 {
     QString key; // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", given on insert, never changed
@@ -55,11 +61,13 @@ public:
     QList<PlannerItem> allItems() const;
     std::optional<PlannerItem> item(const QString& key) const;
 
-    // Appends a row with a fresh key (written into item.key) and posts it. On failure shows
-    // "Could not append a new record" and returns false; nothing is stored.
+    // Appends a row with a fresh key (written into item.key) and posts it; the item's display
+    // properties are kept in memory. On failure shows "Could not append a new record" and
+    // returns false; nothing is stored.
     bool insertItem(PlannerItem& item);
-    // Overwrites start, end, subject and notes of the row with item.key and posts it. On
-    // failure (no such row, or the write failed) shows "Could not put dataset in edit mode".
+    // Overwrites start, end, subject and notes of the row with item.key and posts it; the
+    // item's display properties are kept in memory. On failure (no such row, or the write
+    // failed) shows "Could not put dataset in edit mode" and keeps what the item had.
     bool changeItem(const PlannerItem& item);
 
     // Stores items that carry their own keys in one transaction: a key already in the table
@@ -85,8 +93,14 @@ Q_SIGNALS:
     void itemsChanged();
 
 private:
+    // The rows the query returns, with the display properties kept for them.
+    QList<PlannerItem> readItems(QSqlQuery& query) const;
+    void keep(const PlannerItem& item) { m_kept.insert(item.key, item); }
+
     PlannerStore& m_store;
     QString m_cursor;
+    // By key, the items as they were last inserted or changed this run.
+    QHash<QString, PlannerItem> m_kept;
 };
 
 } // namespace duv

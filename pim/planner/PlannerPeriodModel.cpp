@@ -2,7 +2,6 @@
 
 #include "pim/planner/PlannerItemEditor.h"
 
-#include <QHash>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
@@ -16,24 +15,9 @@ PlannerClock SystemPlannerClock()
 
 void PlannerPeriodModel::load(const QDateTime& from, const QDateTime& to)
 {
-    QHash<QString, PlannerItem> loaded;
-    for (const PlannerItem& item : std::as_const(m_items))
-        loaded.insert(item.key, item);
     m_from = from;
     m_to = to;
     m_items = m_store.items(from, to);
-    for (PlannerItem& fresh : m_items) {
-        const auto known = loaded.constFind(fresh.key);
-        if (known == loaded.constEnd())
-            continue;
-        // The stored fields come from the table; the rest is what the item had while loaded.
-        PlannerItem kept = *known;
-        kept.start = fresh.start;
-        kept.end = fresh.end;
-        kept.subject = fresh.subject;
-        kept.notes = fresh.notes;
-        fresh = kept;
-    }
 }
 
 const PlannerItem* PlannerPeriodModel::find(const QString& key) const
@@ -44,13 +28,6 @@ const PlannerItem* PlannerPeriodModel::find(const QString& key) const
         if (item.key == key)
             return &item;
     return nullptr;
-}
-
-void PlannerPeriodModel::remember(const PlannerItem& item)
-{
-    for (PlannerItem& loaded : m_items)
-        if (loaded.key == item.key)
-            loaded = item;
 }
 
 QString PlannerBalloonTitle(const PlannerItem& item)
@@ -120,7 +97,6 @@ PlannerPeriodModel::EditResult PlannerPeriodModel::edit(QWidget* parent, const Q
     PlannerItem edited = *found;
     if (!EditPlannerItem(parent, edited))
         return EditResult::Cancelled;
-    remember(edited);
     return m_store.changeItem(edited) ? EditResult::Stored : EditResult::Failed;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The items a planner view shows: the rows of the planner table that fall in the view's period,
 // read once per period change or table change, never while painting. An item's display
-// properties (colour, shape, flashing …) are not stored; they live while the item stays loaded,
-// so a reload after an edit keeps them for the items still in the period.
+// properties (colour, shape, flashing …) are not stored; they come with the items from
+// PlannerItems, which keeps them for both views and the alarms.
 #include "pim/planner/PlannerItems.h"
 
 #include <QDateTime>
@@ -37,8 +37,6 @@ public:
     QDateTime to() const { return m_to; }
     const QList<PlannerItem>& items() const { return m_items; }
     const PlannerItem* find(const QString& key) const;
-    // Keeps an edited item's display properties for the reload its change brings.
-    void remember(const PlannerItem& item);
 
     // Opens the item editor on a loaded item and posts the change. Failed: the table kept the
     // item as it was and the view should reload what it holds.
