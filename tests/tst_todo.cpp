@@ -184,6 +184,8 @@ private Q_SLOTS:
     void cellsShowTheTask();
     void dueDateZeroShowsNone();
     void editInPlace();
+    void notesKeepTheirLinesThroughTheEditors_data();
+    void notesKeepTheirLinesThroughTheEditors();
     void selectingFillsPanelAndWindow();
     void enteringTheListSelectsItsPanel();
     void menuShowsTheWindow();
@@ -708,6 +710,57 @@ void TestToDo::editInPlace()
 
     // The handle opens no editor.
     QVERIFY(!editCell(ToDoListModel::ColHandle));
+}
+
+void TestToDo::notesKeepTheirLinesThroughTheEditors_data()
+{
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<bool>("typeLineBreak"); // Return typed at the end of the notes
+    QTest::addColumn<QStringList>("expected");
+    const QString one = QStringLiteral("one");
+    const QStringList trailing{one, QString()};
+    const QStringList twoTrailing{one, QString(), QString()};
+    const QStringList inside{one, QString(), QStringLiteral("two")};
+    QTest::newRow("trailing empty line") << trailing << false << trailing;
+    QTest::newRow("two trailing empty lines") << twoTrailing << false << twoTrailing;
+    QTest::newRow("empty line inside") << inside << false << inside;
+    QTest::newRow("no notes") << QStringList{} << false << QStringList{};
+    QTest::newRow("line break typed at the end") << QStringList{one} << true << trailing;
+}
+
+void TestToDo::notesKeepTheirLinesThroughTheEditors()
+{
+    QFETCH(QStringList, notes);
+    QFETCH(bool, typeLineBreak);
+    QFETCH(QStringList, expected);
+    const auto type = [typeLineBreak](QPlainTextEdit* memo) {
+        if (!typeLineBreak)
+            return;
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Return);
+    };
+
+    // The list's own editor, opened on the notes cell and left again.
+    PageFixture list({sampleTask(QStringLiteral("Plan"), notes)});
+    list.page->show();
+    QTableView* view = list.page->taskList();
+    const QModelIndex cell = view->model()->index(0, ToDoListModel::ColNotes);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->findChild<QPlainTextEdit*>(QStringLiteral("ToDoCellEditor"));
+    QVERIFY(editor);
+    type(editor);
+    list.page->finishEditing();
+    QCOMPARE(list.list.tasks[0].notes, expected);
+
+    // The "To Do List" window: the selected task shown there, then stored with "Edit".
+    PageFixture window({sampleTask(QStringLiteral("Plan"), notes)});
+    window.page->selectTask(0);
+    window.window->show();
+    type(child<QPlainTextEdit>(window.window.get(), "Memo_Notes"));
+    child<QPushButton>(window.window.get(), "Button_Edit")->click();
+    QCOMPARE(m_dialogs->messages, QStringList{kChanged});
+    QCOMPARE(readTasks(m_env->dataPath(kFile)).value(0).notes, expected);
 }
 
 void TestToDo::selectingFillsPanelAndWindow()

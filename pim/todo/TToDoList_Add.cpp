@@ -178,7 +178,7 @@ void TToDoList_Add::showTask(const ToDoTask& task)
 {
     Edit_Subject->setText(task.subject);
     Edit_Resource->setText(task.resource);
-    Memo_Notes->setPlainText(task.notes.join(QLatin1Char('\n')));
+    Memo_Notes->setPlainText(ToDoNotesEditText(task.notes));
     setPicker(DateTimePicker_Creation, task.creationDate);
     setPicker(DateTimePicker_Due, task.dueDate);
 }
@@ -187,7 +187,7 @@ void TToDoList_Add::readFields(ToDoTask& task) const
 {
     task.subject = FitToDoText(Edit_Subject->text());
     task.resource = FitToDoText(Edit_Resource->text());
-    task.notes = FitToDoNotes(ToDoNotesLines(Memo_Notes->toPlainText()));
+    task.notes = FitToDoNotes(ToDoNotesFromEditText(Memo_Notes->toPlainText()));
     task.dueDate = ToDoDays(DateTimePicker_Due->dateTime());
     task.creationDate = ToDoDays(DateTimePicker_Creation->dateTime());
 }

@@ -268,6 +268,17 @@ QStringList ToDoNotesLines(const QString& text)
     return lines;
 }
 
+QString ToDoNotesEditText(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList ToDoNotesFromEditText(const QString& text)
+{
+    // The editor's text lacks the break the notes' text has after its last line.
+    return text.isEmpty() ? QStringList() : ToDoNotesLines(text + QStringLiteral("\r\n"));
+}
+
 QString FitToDoText(const QString& text, int maxBytes)
 {
     const QByteArray utf8 = text.toUtf8();

@@ -59,6 +59,11 @@ QString ToDoDateText(double days);
 QString ToDoNotesText(const QStringList& lines);
 // The lines of a text, broken at CR LF, LF or CR; a break at the end makes no extra line.
 QStringList ToDoNotesLines(const QString& text);
+// The notes as an editor shows them: the lines with a line break between each two.
+QString ToDoNotesEditText(const QStringList& lines);
+// The lines of an editor's text, the reverse of ToDoNotesEditText: a break at the end starts
+// one more, empty line, so a trailing empty line survives the editor; an empty text has none.
+QStringList ToDoNotesFromEditText(const QString& text);
 
 // The longest start of text whose UTF-8 form fits in maxBytes, never splitting a character.
 QString FitToDoText(const QString& text, int maxBytes = todofile::kMaxTextBytes);

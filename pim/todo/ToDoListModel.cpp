@@ -133,7 +133,7 @@ QVariant ToDoListModel::data(const QModelIndex& index, int role) const
         break;
     case ColNotes:
         if (shown || role == Qt::EditRole)
-            return t.notes.join(QLatin1Char('\n'));
+            return ToDoNotesEditText(t.notes);
         break;
     default:
         break;
@@ -183,7 +183,7 @@ bool ToDoListModel::setData(const QModelIndex& index, const QVariant& value, int
             t.completion = quint8(std::clamp(value.toInt(), 0, 100));
             break;
         case ColNotes:
-            t.notes = FitToDoNotes(ToDoNotesLines(value.toString()));
+            t.notes = FitToDoNotes(ToDoNotesFromEditText(value.toString()));
             break;
         default:
             return false;

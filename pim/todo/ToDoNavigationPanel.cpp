@@ -90,7 +90,7 @@ void ToDoNavigationPanel::showTask(const ToDoTask& task)
 {
     Label_SubjectValue->setText(task.subject);
     Label_ResourceValue->setText(task.resource);
-    Label_NotesValue->setText(task.notes.join(QLatin1Char('\n')));
+    Label_NotesValue->setText(ToDoNotesEditText(task.notes));
     Label_CreatedDateValue->setText(panelDate(task.creationDate));
     Label_DueDateValue->setText(panelDate(task.dueDate));
     QString text = summaryText(task);
