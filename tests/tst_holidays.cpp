@@ -91,6 +91,8 @@ private Q_SLOTS:
     void emptyYearFileListsNothing();
     void calendarDateInAnotherYearLoadsThatYear();
     void calendarDateWithoutHoliday();
+    void calendarKeysPickTheDate_data();
+    void calendarKeysPickTheDate();
     void rowClickShowsCaptionAndDetails();
     void wheelDownShowsNameAndType();
     void showingThePageReturnsToTheCurrentYear();
@@ -403,6 +405,57 @@ void TestHolidays::calendarDateWithoutHoliday()
     Q_EMIT child<QCalendarWidget>(m_page, "MonthCalendar_Holidays")->clicked(QDate(2030, 3, 3));
     QCOMPARE(details(), QStringLiteral("No holiday on this date."));
     QCOMPARE(m_page->shownYear(), 2030);
+    QVERIFY(m_box->shown.isEmpty());
+}
+
+void TestHolidays::calendarKeysPickTheDate_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("holiday"); // empty: none on that date
+    QTest::newRow("a day on, onto a holiday") << QDate(2030, 2, 13) << int(Qt::Key_Right)
+                                              << QDate(2030, 2, 14) << 2030 << "Valentine's Day";
+    QTest::newRow("a day on, into the next year") << QDate(2030, 12, 31) << int(Qt::Key_Right)
+                                                  << QDate(2031, 1, 1) << 2031 << "New Year's Day";
+    QTest::newRow("a day back, into the year before")
+        << QDate(2031, 1, 1) << int(Qt::Key_Left) << QDate(2030, 12, 31) << 2030 << "";
+    QTest::newRow("a week on, no holiday")
+        << QDate(2030, 2, 14) << int(Qt::Key_Down) << QDate(2030, 2, 21) << 2030 << "";
+    QTest::newRow("a month on, the first of two")
+        << QDate(2030, 6, 1) << int(Qt::Key_PageDown) << QDate(2030, 7, 1) << 2030 << "Canada Day";
+}
+
+void TestHolidays::calendarKeysPickTheDate()
+{
+    QFETCH(QDate, from);
+    QFETCH(int, key);
+    QFETCH(QDate, date);
+    QFETCH(int, year);
+    QFETCH(QString, holiday);
+    writeYear(2030, kYear2030);
+    writeYear(2031, kYear2031);
+    makePage(QDate(2030, 3, 1));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* calendar = child<QCalendarWidget>(m_page, "MonthCalendar_Holidays");
+    calendar->setSelectedDate(from);
+
+    // The calendar's days take the keys.
+    QTest::keyClick(calendar->focusProxy(), Qt::Key(key));
+    QCOMPARE(calendar->selectedDate(), date);
+    QCOMPARE(m_page->shownYear(), year);
+    QCOMPARE(child<QComboBox>(m_page, "cbHolidayYear")->currentText(), QString::number(year));
+    if (holiday.isEmpty()) {
+        QCOMPARE(details(), QStringLiteral("No holiday on this date."));
+    } else {
+        QCOMPARE(currentName(), holiday);
+        QVERIFY2(details().startsWith(QStringLiteral("Holiday Name: ") + holiday + '\n'),
+                 qPrintable(details()));
+    }
+    QCOMPARE(text(m_page, "Label_HolidayDateCaption"),
+             QLocale(QLocale::English).toString(date, QStringLiteral("dddd, MMMM dd, yyyy")));
     QVERIFY(m_box->shown.isEmpty());
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -230,8 +231,14 @@ void HolidaysPage::wireEvents()
                 PopupMenu_Holidays->popup(StringGrid1_holidays->viewport()->mapToGlobal(at));
             });
     StringGrid1_holidays->viewport()->installEventFilter(this);
-    connect(MonthCalendar_Holidays, &QCalendarWidget::selectionChanged, this,
-            [this] { showCalendarDate(MonthCalendar_Holidays->selectedDate()); });
+    // A date the selection moves to, by the keys as by the mouse, is the user's pick unless the
+    // page moved it; a click or Enter on the date already selected picks it again.
+    connect(MonthCalendar_Holidays, &QCalendarWidget::selectionChanged, this, [this] {
+        const QDate date = MonthCalendar_Holidays->selectedDate();
+        showCalendarDate(date);
+        if (!m_movingCalendar)
+            selectCalendarDate(date);
+    });
     connect(MonthCalendar_Holidays, &QCalendarWidget::clicked, this,
             &HolidaysPage::selectCalendarDate);
     connect(MonthCalendar_Holidays, &QCalendarWidget::activated, this,
@@ -242,7 +249,7 @@ void HolidaysPage::wireEvents()
 void HolidaysPage::startUp()
 {
     setToday(QDate());
-    MonthCalendar_Holidays->setSelectedDate(today());
+    moveCalendar(today());
     Label_HolidayCaption->setText(yearCaption(kStartYear));
     Label_HolidayDateCaption->setText(yearCaption(kStartYear));
     const int entry = cbHolidayYear->findText(QString::number(kStartYear));
@@ -321,7 +328,7 @@ void HolidaysPage::chooseYear(int year)
 {
     m_listYear = year;
     loadYear(year);
-    MonthCalendar_Holidays->setSelectedDate(QDate(year, 1, 1));
+    moveCalendar(QDate(year, 1, 1));
     selectTodayRow();
     // The list's year, which is still the previous one when the file was missing.
     showNextHoliday(m_year);
@@ -331,6 +338,12 @@ void HolidaysPage::setListYear(int year)
 {
     m_listYear = year;
     cbHolidayYear->setCurrentIndex(cbHolidayYear->findText(QString::number(year)));
+}
+
+void HolidaysPage::moveCalendar(const QDate& date)
+{
+    const QScopedValueRollback moving(m_movingCalendar, true);
+    MonthCalendar_Holidays->setSelectedDate(date);
 }
 
 void HolidaysPage::filterHolidays()
@@ -428,7 +441,7 @@ void HolidaysPage::selectCalendarDate(const QDate& date)
         setListYear(date.year());
         loadYear(date.year());
     }
-    MonthCalendar_Holidays->setSelectedDate(date);
+    moveCalendar(date);
     for (int row = 1; row < m_holidays.rowCount(); ++row) {
         if (holidayDate(m_holidays.cell(row, ColDate), date.year()) != date)
             continue;
@@ -470,7 +483,7 @@ void HolidaysPage::showCurrentYear()
     if (cbHolidayYear->findText(QString::number(now.year())) >= 0)
         setListYear(now.year());
     loadYear(now.year());
-    MonthCalendar_Holidays->setSelectedDate(now);
+    moveCalendar(now);
     selectTodayRow();
     showNextHoliday(m_year);
     showHolidayDetails(m_holidays.currentRow());

@@ -77,12 +77,16 @@ private:
     void startUp();
     // Puts a year into the year list's text: its entry, or none when the list lacks it.
     void setListYear(int year);
+    // Moves the calendar to a date for the page's own reasons: the caption below it follows,
+    // but the date is not picked as the user's.
+    void moveCalendar(const QDate& date);
     void scrollRowNearTop(int row);
 
     GridTable& m_holidays;
     QDate m_today;
     int m_year = 0;
     int m_listYear = 0;
+    bool m_movingCalendar = false;
 
     // Designer names where the design gives them, plain names otherwise.
     QLabel* Label_HolidayCaption = nullptr;     // upper caption
