@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <sodium.h>
 #include <unistd.h>
 
@@ -160,6 +161,72 @@ std::optional<QByteArray> protectionKey(bool create, QString* error)
     return key;
 }
 
+// The costs a password hash string names.
+struct HashCost
+{
+    quint32 memoryKiB = 0;
+    quint32 passes = 0;
+};
+
+// A number as the hash string writes it: decimal digits only, no leading zero, 32 bits.
+std::optional<quint32> decimal(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text.front() == '0'))
+        return std::nullopt;
+    quint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + quint64(c - '0');
+    }
+    if (value > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return quint32(value);
+}
+
+// "<name><number>", such as "t=2".
+std::optional<quint32> parameter(QByteArrayView text, QByteArrayView name)
+{
+    if (!text.startsWith(name))
+        return std::nullopt;
+    return decimal(text.sliced(name.size()));
+}
+
+// Base64 without padding, every bit of it used, holding at least minBytes bytes.
+bool isBase64(QByteArrayView text, size_t minBytes)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    size_t length = 0;
+    return sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), size_t(bytes.size()),
+                             text.data(), size_t(text.size()), nullptr, &length, nullptr,
+                             sodium_base64_VARIANT_ORIGINAL_NO_PADDING) == 0 &&
+           length >= minBytes;
+}
+
+// The costs of a hash in the form crypto_pwhash_str writes, and nothing else:
+// "$argon2id$v=19$m=<memory in KiB>,t=<passes>,p=<lanes>$<salt>$<hash>", the salt and the hash in
+// Base64 without padding, within the sizes Argon2 allows (a salt of 8 bytes or more, a hash of 16
+// or more, 8 KiB of memory for each lane); nullopt for any other text.
+std::optional<HashCost> parseHash(const QByteArray& text)
+{
+    if (text.size() >= qsizetype(crypto_pwhash_STRBYTES))
+        return std::nullopt;
+    const QList<QByteArray> fields = text.split('$');
+    if (fields.size() != 6 || !fields[0].isEmpty() || fields[1] != "argon2id" ||
+        fields[2] != "v=19" || !isBase64(fields[4], 8) || !isBase64(fields[5], 16))
+        return std::nullopt;
+    const QList<QByteArray> costs = fields[3].split(',');
+    if (costs.size() != 3)
+        return std::nullopt;
+    const auto memory = parameter(costs[0], "m=");
+    const auto passes = parameter(costs[1], "t=");
+    const auto lanes = parameter(costs[2], "p=");
+    if (!memory || !passes || !lanes || *passes == 0 || *lanes == 0 ||
+        *memory < quint64(*lanes) * 8)
+        return std::nullopt;
+    return HashCost{*memory, *passes};
+}
+
 } // namespace
 
 std::optional<QString> HashPassword(const QString& password, QString* error)
@@ -185,11 +252,38 @@ bool IsPasswordHash(const QString& stored)
            stored.startsWith(QStringLiteral("$argon2i$"));
 }
 
+QString PasswordHashDamage(const QString& stored)
+{
+    ensureSodium();
+    const QString text = stored.trimmed();
+    if (!IsPasswordHash(text))
+        return {};
+    // Characters beyond Latin-1 become "?", which the form has no place for.
+    const auto cost = parseHash(text.toLatin1());
+    if (!cost)
+        return QStringLiteral("The password hash in it is damaged.");
+    constexpr quint64 kMostKiB = crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE / 1024;
+    constexpr quint32 kMostPasses = crypto_pwhash_argon2id_OPSLIMIT_SENSITIVE;
+    if (cost->memoryKiB > kMostKiB || cost->passes > kMostPasses)
+        return QStringLiteral("The password hash in it asks for more work than a lock may: %1 KiB "
+                              "of memory and %2 passes, where %3 KiB and %4 passes are the most.")
+            .arg(cost->memoryKiB)
+            .arg(cost->passes)
+            .arg(kMostKiB)
+            .arg(kMostPasses);
+    return {};
+}
+
 bool VerifyPassword(const QString& stored, const QString& typed)
 {
     ensureSodium();
-    if (IsPasswordHash(stored.trimmed())) {
-        const QByteArray hash = stored.trimmed().toLatin1();
+    const QString text = stored.trimmed();
+    if (IsPasswordHash(text)) {
+        // Checking a hash that names a greater cost would stall the program for minutes or
+        // for good; one that cannot be checked opens nothing.
+        if (!PasswordHashDamage(text).isEmpty())
+            return false;
+        const QByteArray hash = text.toLatin1();
         const QByteArray utf8 = typed.toUtf8();
         return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) ==
                0;

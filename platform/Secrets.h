@@ -14,10 +14,16 @@ namespace duv {
 // set) when the memory the hash needs cannot be had. A caller must then keep the lock it had:
 // storing an empty text would mean the empty password.
 std::optional<QString> HashPassword(const QString& password, QString* error = nullptr);
+// True when the stored text is meant as a hash (it names an Argon2 hash), sound or not.
 bool IsPasswordHash(const QString& stored);
-// Checks a typed password against a lock's stored text: a hash is verified; any other text
-// is the password itself in plain (empty text = the empty password). Compared in constant
-// time.
+// Why a stored hash cannot be checked, for the user; empty for a sound hash and for text that
+// is no hash. A sound hash is the whole "$argon2id$v=19$m=…,t=…,p=…$<salt>$<hash>" form that
+// HashPassword writes, asking for no more memory and passes than libsodium's "sensitive"
+// limits; a line break around it is no damage.
+QString PasswordHashDamage(const QString& stored);
+// Checks a typed password against a lock's stored text: a hash is verified, and one that
+// PasswordHashDamage finds fault with opens nothing; any other text is the password itself in
+// plain (empty text = the empty password). Compared in constant time.
 bool VerifyPassword(const QString& stored, const QString& typed);
 
 // "DUVPROT1:" followed by Base64 of nonce and ciphertext; nullopt (error set) when the key

@@ -1,7 +1,10 @@
 // Secrets at rest: password hashes, plain-text locks from before hashing, values protected with
 // the user's key, and the secure random source. Each test runs with its own config folder, so
 // each has its own key.
+#include "pim/passwords/PasswordLock.h"
+#include "platform/Paths.h"
 #include "platform/Secrets.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -33,6 +36,14 @@ QString protect(const QString& plain)
     return value.value_or(QString());
 }
 
+// A hash string HashPassword wrote, with other parameters put in.
+QString withParameters(const QString& hash, const QString& parameters)
+{
+    QStringList fields = hash.split(QLatin1Char('$'));
+    fields[3] = parameters;
+    return fields.join(QLatin1Char('$'));
+}
+
 } // namespace
 
 class TestSecrets : public QObject
@@ -48,6 +59,10 @@ private Q_SLOTS:
     void plainLockTexts_data();
     void plainLockTexts();
     void damagedHashOpensNothing();
+    void hashForms_data();
+    void hashForms();
+    void unsoundLockIsReportedAndStaysShut_data();
+    void unsoundLockIsReportedAndStaysShut();
 
     void protectRoundTrips_data();
     void protectRoundTrips();
@@ -167,6 +182,119 @@ void TestSecrets::damagedHashOpensNothing()
     QVERIFY(!VerifyPassword(damaged, QStringLiteral("pw")));
     QVERIFY(!VerifyPassword(damaged, damaged));
     QVERIFY(!VerifyPassword(QStringLiteral("$argon2id$"), QStringLiteral("$argon2id$")));
+}
+
+void TestSecrets::hashForms_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("sound");
+    const auto made = HashPassword(QStringLiteral("pw"));
+    QVERIFY(made);
+    const QString hash = *made;
+    const QStringList fields = hash.split(QLatin1Char('$'));
+    QCOMPARE(fields.size(), 6);
+    QCOMPARE(fields[3], QStringLiteral("m=65536,t=2,p=1"));
+    const QString salt = fields[4];
+    const QString digest = fields[5];
+    const auto form = [&](const QString& parameters) { return withParameters(hash, parameters); };
+
+    QTest::newRow("as written") << hash << true;
+    QTest::newRow("line break after it") << hash + QStringLiteral("\r\n") << true;
+    QTest::newRow("the most work") << form(QStringLiteral("m=1048576,t=4,p=1")) << true;
+    QTest::newRow("least memory for its lanes") << form(QStringLiteral("m=32,t=1,p=4")) << true;
+    // Costs beyond the limits.
+    QTest::newRow("forty passes") << form(QStringLiteral("m=65536,t=40,p=1")) << false;
+    QTest::newRow("most passes a number holds")
+        << form(QStringLiteral("m=65536,t=4294967295,p=1")) << false;
+    QTest::newRow("memory beyond the limit") << form(QStringLiteral("m=1048577,t=1,p=1")) << false;
+    QTest::newRow("most memory a number holds")
+        << form(QStringLiteral("m=4294967295,t=1,p=1")) << false;
+    // Not the form.
+    QTest::newRow("passes beyond 32 bits")
+        << form(QStringLiteral("m=65536,t=4294967296,p=1")) << false;
+    QTest::newRow("leading zero") << form(QStringLiteral("m=65536,t=02,p=1")) << false;
+    QTest::newRow("sign") << form(QStringLiteral("m=65536,t=+2,p=1")) << false;
+    QTest::newRow("blank") << form(QStringLiteral("m=65536, t=2,p=1")) << false;
+    QTest::newRow("number with junk") << form(QStringLiteral("m=65536,t=2x,p=1")) << false;
+    QTest::newRow("parameters swapped") << form(QStringLiteral("t=2,m=65536,p=1")) << false;
+    QTest::newRow("parameter missing") << form(QStringLiteral("m=65536,t=2")) << false;
+    QTest::newRow("parameter added") << form(QStringLiteral("m=65536,t=2,p=1,x=1")) << false;
+    QTest::newRow("no passes") << form(QStringLiteral("m=65536,t=0,p=1")) << false;
+    QTest::newRow("no lanes") << form(QStringLiteral("m=65536,t=2,p=0")) << false;
+    QTest::newRow("too little memory for its lanes")
+        << form(QStringLiteral("m=31,t=1,p=4")) << false;
+    QTest::newRow("other version")
+        << QStringLiteral("$argon2id$v=16$m=65536,t=2,p=1$") + salt + '$' + digest << false;
+    QTest::newRow("no version") << QStringLiteral("$argon2id$m=65536,t=2,p=1$") + salt + '$' +
+                                       digest
+                                << false;
+    QTest::newRow("Argon2i") << QStringLiteral("$argon2i$v=19$m=65536,t=2,p=1$") + salt + '$' +
+                                    digest
+                             << false;
+    QTest::newRow("field added") << hash + QStringLiteral("$AAAA") << false;
+    QTest::newRow("padded hash") << hash + QStringLiteral("=") << false;
+    QTest::newRow("not Base64") << hash.left(hash.size() - 1) + QStringLiteral("!") << false;
+    QTest::newRow("salt too short")
+        << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$AAAAAAA$") + digest << false;
+    QTest::newRow("hash too short")
+        << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$") + salt + QStringLiteral("$AAAAAAAA")
+        << false;
+    QTest::newRow("longer than a hash string can be")
+        << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$") + QString(64, QLatin1Char('A')) + '$' +
+               digest
+        << false;
+    QTest::newRow("letters beyond Latin-1") << hash.left(hash.size() - 1) + QChar(0x20ac) << false;
+}
+
+void TestSecrets::hashForms()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, sound);
+    QVERIFY(IsPasswordHash(stored));
+    const QString damage = PasswordHashDamage(stored);
+    QVERIFY2(damage.isEmpty() == sound, qPrintable(damage));
+    // An unsound hash opens nothing, its own text included, and its cost is never run.
+    if (!sound) {
+        QVERIFY(!VerifyPassword(stored, QStringLiteral("pw")));
+        QVERIFY(!VerifyPassword(stored, stored));
+    }
+}
+
+void TestSecrets::unsoundLockIsReportedAndStaysShut_data()
+{
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("forty passes")
+        << "m=65536,t=40,p=1"
+        << "The password hash in it asks for more work than a lock may: 65536 KiB of memory and "
+           "40 passes, where 1048576 KiB and 4 passes are the most.";
+    QTest::newRow("not the form") << "m=65536,t=2,p=1,x"
+                                  << "The password hash in it is damaged.";
+}
+
+void TestSecrets::unsoundLockIsReportedAndStaysShut()
+{
+    QFETCH(QString, parameters);
+    QFETCH(QString, why);
+    ScriptedDialogs box;
+    const auto hash = HashPassword(QStringLiteral("pw"));
+    QVERIFY(hash);
+    const QString stored = withParameters(*hash, parameters) + QStringLiteral("\r\n");
+
+    PasswordLock lock(QStringLiteral("Diary/Password.ini"), stored);
+    QCOMPARE(box.errors,
+             QStringList{QStringLiteral("Cannot read \"%1\": %2")
+                             .arg(DataPath(QStringLiteral("Diary/Password.ini")), why)});
+    QVERIFY(!lock.unlock(QStringLiteral("pw")));
+    QVERIFY(!lock.unlock(stored));
+    // Kept as it was, so the close writes back what the file held.
+    QCOMPARE(lock.storedText(), stored);
+    QCOMPARE(box.errors.size(), 1);
+
+    // The sound hash it came from is no damage.
+    PasswordLock sound(QStringLiteral("Password.ini"), *hash);
+    QCOMPARE(box.errors.size(), 1);
+    QVERIFY(sound.unlock(QStringLiteral("pw")));
 }
 
 void TestSecrets::protectRoundTrips_data()

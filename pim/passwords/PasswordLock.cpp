@@ -12,6 +12,11 @@ namespace duv {
 PasswordLock::PasswordLock(QString relativePath, QString stored)
     : m_relative(std::move(relativePath)), m_stored(std::move(stored))
 {
+    // A hash that cannot be checked is reported as a lock file that cannot be read is, and the
+    // lock stays shut. Its text is kept, so the file is never written over with another.
+    const QString damage = PasswordHashDamage(m_stored);
+    if (!damage.isEmpty())
+        dialogs().showError(QStringLiteral("Cannot read \"%1\": %2").arg(filePath(), damage));
 }
 
 QString PasswordLock::filePath() const

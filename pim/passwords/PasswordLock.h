@@ -2,7 +2,9 @@
 // A lock kept in a small file of the data root: the diary's and the password keeper's. The
 // file holds an Argon2id hash of the password; a file written before hashing holds the
 // password itself (its whole content) and an empty or missing file means the empty password.
-// A plain file that opens the lock is rewritten hashed at once.
+// A plain file that opens the lock is rewritten hashed at once. A hash that cannot be checked
+// (damaged, or asking for more work than a lock may) is reported when the lock is made, and
+// then no password opens the lock.
 #include <QString>
 
 namespace duv {
