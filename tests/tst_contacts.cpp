@@ -7,6 +7,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/GridInput.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -25,6 +26,8 @@
 
 using namespace duv;
 using namespace duv::test;
+
+Q_DECLARE_METATYPE(duv::test::GridMove)
 
 namespace {
 
@@ -88,6 +91,10 @@ private Q_SLOTS:
     void withoutSelection();
     void rowClickFillsFormCardAndCount();
     void editWritesTheSelectedRowAndSorts();
+    void editWritesTheContactShownWhateverMovedTheCursor_data();
+    void editWritesTheContactShownWhateverMovedTheCursor();
+    void secondEditAfterTheSortWritesTheSameContact();
+    void failedDeleteKeepsThePhoto();
     void deleteRemovesPhotoAndRow_data();
     void deleteRemovesPhotoAndRow();
     void notesWithSeveralLinesSurviveRestart();
@@ -352,6 +359,73 @@ void TestContacts::editWritesTheSelectedRowAndSorts()
     QCOMPARE(saved.at(2).at(1), QStringLiteral("Zed Ltd"));
     // The form keeps what was typed.
     QCOMPARE(field(ContactsPage::ColFullName), QStringLiteral("Zoe"));
+}
+
+void TestContacts::editWritesTheContactShownWhateverMovedTheCursor_data()
+{
+    // -1: the find bar's "Find next".
+    QTest::addColumn<int>("move");
+    QTest::newRow("arrow key") << int(GridMove::ArrowDown);
+    QTest::newRow("type-ahead") << int(GridMove::TypeAhead);
+    QTest::newRow("right-click") << int(GridMove::RightClick);
+    QTest::newRow("find bar") << -1;
+}
+
+void TestContacts::editWritesTheContactShownWhateverMovedTheCursor()
+{
+    QFETCH(int, move);
+    m_env->writeDataFile(
+        QStringLiteral("Contacts_New.csv"),
+        fileOf({contact("Al", "A Ltd"), contact("Bea", "B Ltd"), contact("Cy", "C Ltd")}));
+    start();
+    clickRow(1);
+    if (move < 0)
+        QTest::keyClicks(child<QLineEdit>("FindText"), QStringLiteral("Bea"));
+    else
+        moveGridCursor(*child<StringGrid>("StringGrid2"), GridMove(move), 2, QStringLiteral("B"));
+    QCOMPARE(m_contacts->currentRow(), 2);
+    QCOMPARE(field(ContactsPage::ColCompany), QStringLiteral("B Ltd"));
+    setField(ContactsPage::ColCompany, "Bee Ltd");
+    click("Button_Edit");
+    const QList<QStringList> saved = savedRows();
+    QCOMPARE(saved.size(), 3);
+    QCOMPARE(saved.at(0), contact("Al", "A Ltd"));
+    QCOMPARE(saved.at(1), contact("Bea", "Bee Ltd"));
+    QCOMPARE(saved.at(2), contact("Cy", "C Ltd"));
+}
+
+void TestContacts::secondEditAfterTheSortWritesTheSameContact()
+{
+    m_env->writeDataFile(QStringLiteral("Contacts_New.csv"),
+                         fileOf({contact("Al"), contact("Bea"), contact("Cy")}));
+    start();
+    clickRow(1);
+    setField(ContactsPage::ColFullName, "Zoe");
+    click("Button_Edit");
+    // The sort moved Zoe to the end; the next Edit still changes Zoe, not Al's neighbour.
+    setField(ContactsPage::ColCompany, "Zed Ltd");
+    click("Button_Edit");
+    const QList<QStringList> saved = savedRows();
+    QCOMPARE(saved.at(0), contact("Bea"));
+    QCOMPARE(saved.at(1), contact("Cy"));
+    QCOMPARE(saved.at(2), contact("Zoe", "Zed Ltd"));
+}
+
+void TestContacts::failedDeleteKeepsThePhoto()
+{
+    const QString photo =
+        writeJpeg(m_env->dataPath(QStringLiteral("Contact_Images/al.jpg")), Qt::red);
+    m_env->writeDataFile(QStringLiteral("Contacts_New.csv"),
+                         fileOf({contact("Al", {}, photo), contact("Bea")}));
+    start();
+    clickRow(1);
+    // A folder in place of the file: the save fails.
+    QFile::remove(contactsFile());
+    QVERIFY(QDir().mkpath(contactsFile()));
+    click("Button_Delete");
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY(QFileInfo::exists(photo));
+    QCOMPARE(m_contacts->rowCount(), 3);
 }
 
 void TestContacts::deleteRemovesPhotoAndRow_data()

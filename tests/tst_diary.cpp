@@ -8,6 +8,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/GridInput.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -30,6 +31,8 @@
 
 using namespace duv;
 using namespace duv::test;
+
+Q_DECLARE_METATYPE(duv::test::GridMove)
 
 namespace {
 
@@ -66,6 +69,9 @@ class TestDiary : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void saveWritesTheNoteShownWhateverMovedTheCursor_data();
+    void saveWritesTheNoteShownWhateverMovedTheCursor();
+    void saveAfterNewWritesNothing();
 
     void lockedAtStart();
     void unlock_data();
@@ -154,6 +160,46 @@ QList<QStringList> TestDiary::fileRows() const
     GridTable table(4, 1);
     LoadTable(table, m_env->dataPath(QStringLiteral("Diary.csv")));
     return table.rows();
+}
+
+void TestDiary::saveWritesTheNoteShownWhateverMovedTheCursor_data()
+{
+    QTest::addColumn<GridMove>("move");
+    QTest::newRow("arrow key") << GridMove::ArrowDown;
+    QTest::newRow("type-ahead") << GridMove::TypeAhead;
+    QTest::newRow("right-click") << GridMove::RightClick;
+}
+
+void TestDiary::saveWritesTheNoteShownWhateverMovedTheCursor()
+{
+    QFETCH(GridMove, move);
+    addRows({{QStringLiteral("A - x"), QStringLiteral("first"), QString()},
+             {QStringLiteral("B - x"), QStringLiteral("second"), QString()},
+             {QStringLiteral("C - x"), QStringLiteral("third"), QString()}});
+    makePage();
+    Q_EMIT child<StringGrid>(m_page, "StringGrid_Diary")->cellClicked(1, 1);
+    moveGridCursor(*child<StringGrid>(m_page, "StringGrid_Diary"), move, 2, QStringLiteral("B"));
+    QCOMPARE(child<QTextEdit>(m_page, "Memo_Diary")->toPlainText(), QStringLiteral("second"));
+    child<QTextEdit>(m_page, "Memo_Diary")->setPlainText(QStringLiteral("second, revised"));
+    trigger("Action_Save");
+    const QList<QStringList> rows = fileRows();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(1).mid(1), QStringList({"A - x", "first", ""}));
+    QCOMPARE(rows.at(2).mid(1), QStringList({"B - x", "second, revised", ""}));
+    QCOMPARE(rows.at(3).mid(1), QStringList({"C - x", "third", ""}));
+}
+
+void TestDiary::saveAfterNewWritesNothing()
+{
+    addRows({{QStringLiteral("A - x"), QStringLiteral("first"), QString()}});
+    makePage();
+    Q_EMIT child<StringGrid>(m_page, "StringGrid_Diary")->cellClicked(1, 1);
+    trigger("Action_New");
+    child<QLineEdit>(m_page, "Edit_DiaryName")->setText(QStringLiteral("Other"));
+    trigger("Action_Save");
+    // The new, unsaved note shows no row of the list: "A" is not overwritten.
+    QCOMPARE(m_table->cell(1, 1), QStringLiteral("A - x"));
+    QVERIFY(!QFileInfo::exists(m_env->dataPath(QStringLiteral("Diary.csv"))));
 }
 
 void TestDiary::lockedAtStart()

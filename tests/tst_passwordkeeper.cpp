@@ -12,6 +12,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/GridInput.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -35,6 +36,8 @@
 
 using namespace duv;
 using namespace duv::test;
+
+Q_DECLARE_METATYPE(duv::test::GridMove)
 
 namespace {
 
@@ -104,6 +107,9 @@ class TestPasswordKeeper : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void editWritesTheRecordShownWhateverMovedTheCursor_data();
+    void editWritesTheRecordShownWhateverMovedTheCursor();
+    void editRightAfterUnlockKeepsTheRecord();
 
     // The table file.
     void protectedFileRevealsNoCellAndReadsBack();
@@ -175,6 +181,66 @@ void TestPasswordKeeper::cleanup()
     m_host.reset();
     m_box.reset();
     m_env.reset();
+}
+
+namespace {
+
+QList<QStringList> threeLogins()
+{
+    return {{"Description", "User", "Website", "Password", "Category", "Comment"},
+            {"Bank", "ann", "bank.example", "b4nk", "Money", ""},
+            {"Mail", "ann.b", "mail.example", "m4il", "Web", ""},
+            {"Shop", "annb", "shop.example", "sh0p", "Web", ""}};
+}
+
+} // namespace
+
+void TestPasswordKeeper::editWritesTheRecordShownWhateverMovedTheCursor_data()
+{
+    QTest::addColumn<GridMove>("move");
+    QTest::newRow("arrow key") << GridMove::ArrowDown;
+    QTest::newRow("type-ahead") << GridMove::TypeAhead;
+    QTest::newRow("right-click") << GridMove::RightClick;
+}
+
+void TestPasswordKeeper::editWritesTheRecordShownWhateverMovedTheCursor()
+{
+    QFETCH(GridMove, move);
+    m_table->replaceRows(threeLogins(), 6);
+    makePanel(QString());
+    unlockWith(QString());
+    Q_EMIT child<StringGrid>(m_panel, "StringGrid_Password")->cellClicked(1, 0);
+    // Room for the list beside the fields, as in the main window.
+    m_host->window.resize(1200, 800);
+    m_panel->resize(1000, 700);
+    QTest::qWait(0);
+    moveGridCursor(*child<StringGrid>(m_panel, "StringGrid_Password"), move, 2,
+                   QStringLiteral("Ma"));
+    QCOMPARE(child<QLineEdit>(m_panel, "Edit_Password")->text(), QStringLiteral("m4il"));
+    child<QLineEdit>(m_panel, "Edit_Password")->setText(QStringLiteral("n3w"));
+    click("Button_Edit");
+    GridTable onDisk(6);
+    QString error;
+    QCOMPARE(LoadPasswordTable(onDisk, tablePath(), &error), LoadResult::Loaded);
+    QList<QStringList> expected = threeLogins();
+    expected[2][3] = QStringLiteral("n3w");
+    QCOMPARE(onDisk.rows(), expected);
+}
+
+void TestPasswordKeeper::editRightAfterUnlockKeepsTheRecord()
+{
+    m_table->replaceRows(threeLogins(), 6);
+    makePanel(QString());
+    unlockWith(QString());
+    Q_EMIT child<StringGrid>(m_panel, "StringGrid_Password")->cellClicked(2, 0);
+    // Locking empties the fields; unlocking shows the highlighted record again, so an Edit
+    // writes that record as it is, never six empty cells over it.
+    m_host->toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
+    unlockWith(QString());
+    QCOMPARE(child<QLineEdit>(m_panel, "Edit_Description")->text(), QStringLiteral("Mail"));
+    click("Button_Edit");
+    QCOMPARE(m_table->rows(), threeLogins());
 }
 
 PasswordKeeperPanel* TestPasswordKeeper::makePanel(const QString& lockText)

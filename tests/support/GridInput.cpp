@@ -20,7 +20,11 @@ void moveGridCursor(StringGrid& grid, GridMove how, int row, const QString& type
         QTest::keyClicks(&grid, typeAhead);
         break;
     case GridMove::RightClick: {
-        const QModelIndex index = grid.gridModel()->index(grid.gridModel()->modelRow(row), 1);
+        int column = 0;
+        while (grid.isColumnHidden(column))
+            ++column;
+        const QModelIndex index = grid.gridModel()->index(grid.gridModel()->modelRow(row), column);
+        grid.scrollTo(index);
         const QPoint at = grid.visualRect(index).center();
         // Sent to the view, not through the window system, so no context menu opens.
         QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at),
