@@ -48,7 +48,19 @@ QString copyPicture(const QString& source, const QString& imagesFolder, int row)
         if (!QFile::copy(info.absoluteFilePath(), target))
             return {};
     }
-    return QStringLiteral("images/") + name;
+    // The suffix comes from the user's file name: percent-encoded it cannot end the
+    // attribute or turn the rest of the address into a query or fragment.
+    return QStringLiteral("images/") + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+// A throw-away browser profile that runs no script of the page: cell texts come from files
+// the user imported. Chromium's own "--blink-settings=scriptEnabled=false" would also stop the
+// scripts headless printing runs in the page itself, and no PDF would be made.
+bool makeScriptlessProfile(const QString& folder)
+{
+    return CreateFolderPath(folder + QStringLiteral("/Default")) &&
+           WriteFileAtomic(folder + QStringLiteral("/Default/Preferences"),
+                           R"({"profile":{"default_content_setting_values":{"javascript":2}}})");
 }
 
 // Shows the busy cursor while a long step runs, restored whichever way the step ends.
@@ -76,7 +88,9 @@ private:
 
 QString HtmlText(const QString& text)
 {
+    // Apostrophes too, so the text is safe in any attribute, quoted either way.
     QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
@@ -91,7 +105,7 @@ bool WriteExportPage(const GridTable& table, const QString& path, QString* error
         const char* close = r == 0 ? "</th>" : "</td>";
         page += "<tr>" + kCrLf;
         for (int c = 0; c < table.columnCount(); ++c)
-            page += open + table.cell(r, c).toUtf8() + close + kCrLf;
+            page += open + HtmlText(table.cell(r, c)).toUtf8() + close + kCrLf;
         page += "</tr>" + kCrLf;
     }
     page += kPageEnd + kCrLf;
@@ -216,7 +230,7 @@ bool MakePdfFromPage(const QString& htmlPath, const QString& pdfPath,
         return false;
     part.close();
     QTemporaryDir profile;
-    if (!profile.isValid())
+    if (!profile.isValid() || !makeScriptlessProfile(profile.path()))
         return false;
 
     QProcess process;

@@ -8,12 +8,12 @@ namespace duv {
 
 class GridTable;
 
-// A text for our own markup: escaped, its line breaks kept as breaks.
+// A text for our own markup: escaped (apostrophes included), its line breaks kept as breaks.
 QString HtmlText(const QString& text);
 
-// The shared export page: every row and column of the table, cell texts inserted as they are
-// (a cell holding markup renders as markup), UTF-8, CR LF line ends. False with the reason
-// when the file cannot be written; the file is then left as it was.
+// The shared export page: every row and column of the table, cell texts escaped (a cell is
+// shown as the text it holds, never run as markup), UTF-8, CR LF line ends. False with the
+// reason when the file cannot be written; the file is then left as it was.
 bool WriteExportPage(const GridTable& table, const QString& path, QString* error = nullptr);
 
 // The table's own HTML table, for grids that show pictures: the picture named in
@@ -48,9 +48,9 @@ QString FindPdfBrowser(const PdfBrowserSearch& search);
 QStringList PdfBrowserArguments(const QString& htmlPath, const QString& pdfPath,
                                 const QString& profileFolder);
 
-// Prints the page to the PDF. Reports to the user when no browser is found, when it cannot
-// be started and when it hangs (ended after two minutes). True exactly when the PDF was made;
-// an earlier PDF of that name is replaced only by a complete new one.
+// Prints the page to the PDF, with the page's scripts blocked. Reports to the user when no browser
+// is found, when it cannot be started and when it hangs (ended after two minutes). True exactly
+// when the PDF was made; an earlier PDF of that name is replaced only by a complete new one.
 bool MakePdfFromPage(const QString& htmlPath, const QString& pdfPath,
                      const PdfBrowserSearch& search = DefaultPdfBrowserSearch());
 

@@ -67,22 +67,55 @@ private Q_SLOTS:
                                      kTail);
     }
 
-    void cellsGoInUnchangedAsUtf8()
+    void hiddenColumnsAndAccentsAreWrittenAsUtf8()
     {
-        // Hidden columns are written too; markup stays markup, accents are UTF-8.
         GridTable table(2);
         table.setColumnWidth(1, 0);
         table.setHeaders({QStringLiteral("Subject"), QStringLiteral("Note")});
-        table.setRow(1, {QStringLiteral("Business &amp; Economics:"),
-                         QStringLiteral("<b>Crème brûlée</b>")});
+        table.setRow(1, {QStringLiteral("Economics"), QStringLiteral("Crème brûlée")});
         const QString path = m_out + QStringLiteral("/x.html");
         QVERIFY(WriteExportPage(table, path));
         QCOMPARE(readFile(path),
                  kHead +
                      "<tr>\r\n<th>Subject</th>\r\n<th>Note</th>\r\n</tr>\r\n<tr>\r\n"
-                     "<td>Business &amp; Economics:</td>\r\n<td><b>Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
-                     "e</b></td>\r\n</tr>\r\n" +
+                     "<td>Economics</td>\r\n<td>Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+                     "e</td>\r\n</tr>\r\n" +
                      kTail);
+    }
+
+    // Cell texts come from imported files: whatever they hold is shown as text in both pages,
+    // headers included, and never becomes markup of the page.
+    void cellTextsAreEscaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("markup") << "<b>Crème</b>"
+                                << "&lt;b&gt;Crème&lt;/b&gt;";
+        QTest::newRow("entity") << "Business &amp; Economics:"
+                                << "Business &amp;amp; Economics:";
+        QTest::newRow("quotes") << "\"Jo's\" <img src=x onerror=alert(1)>"
+                                << "&quot;Jo&#39;s&quot; &lt;img src=x onerror=alert(1)&gt;";
+        QTest::newRow("line break") << "a\r\nb"
+                                    << "a<br>b";
+    }
+    void cellTextsAreEscaped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, html);
+        GridTable table(2);
+        table.setHeaders({text, QStringLiteral("Picture")});
+        table.setRow(1, {text, QString()});
+        const QString exportPage = m_out + QStringLiteral("/export.html");
+        const QString gridPage = m_out + QStringLiteral("/grid.html");
+        QVERIFY(WriteExportPage(table, exportPage));
+        QVERIFY(WriteGridHtmlTable(table, 1, gridPage));
+        for (const QString& path : {exportPage, gridPage}) {
+            const QString page = QString::fromUtf8(readFile(path));
+            QVERIFY2(page.contains(QStringLiteral("<th>") + html + QStringLiteral("</th>")),
+                     qPrintable(page));
+            QVERIFY2(page.contains(QStringLiteral("<td>") + html + QStringLiteral("</td>")),
+                     qPrintable(page));
+        }
     }
 
     void unwritablePathFailsWithReason()
@@ -182,6 +215,19 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
+    void realChromiumRunsNoScripts()
+    {
+        if (FindPdfBrowser(DefaultPdfBrowserSearch()).isEmpty())
+            QSKIP("no Chromium-based browser installed");
+        const QString html = m_out + QStringLiteral("/script.html");
+        writeFile(html, "<html><body><p>Static text</p><script>document.body.appendChild("
+                        "document.createTextNode('Script ran'));</script></body></html>");
+        QVERIFY(MakePdfFromPage(html, PdfPathFor(html)));
+        const QString text = pdfText(PdfPathFor(html));
+        QVERIFY2(text.contains(QStringLiteral("Static text")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Script ran")), qPrintable(text));
+    }
+
     void browserFailures_data()
     {
         QTest::addColumn<bool>("browserFileExists");
@@ -236,6 +282,45 @@ private Q_SLOTS:
         // A picture that is gone keeps its path as text and copies nothing.
         QVERIFY(page.contains(QStringLiteral("/gone.jpg</td>")));
         QCOMPARE(QDir(m_out + QStringLiteral("/images")).entryList(QDir::Files).size(), 1);
+    }
+
+    // The picture's name keeps the suffix of the user's file; in the page's address it is
+    // percent-encoded, so it can neither end the attribute nor be read as a query or fragment.
+    void pictureAddressIsUrlSafe_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("src");
+        QTest::newRow("plain") << "Ann.JPG"
+                               << "img1.jpg"
+                               << "images/img1.jpg";
+        QTest::newRow("quote") << "Ann.j\"g"
+                               << "img1.j\"g"
+                               << "images/img1.j%22g";
+        QTest::newRow("space, hash") << "Ann.a b#c"
+                                     << "img1.a b#c"
+                                     << "images/img1.a%20b%23c";
+        QTest::newRow("apostrophe, angle") << "Ann.x'<y"
+                                           << "img1.x'<y"
+                                           << "images/img1.x%27%3Cy";
+    }
+    void pictureAddressIsUrlSafe()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, copy);
+        QFETCH(QString, src);
+        const QString photo = m_env->drive() + QStringLiteral("/pictures/") + fileName;
+        writeFile(photo, "picture");
+        GridTable table(2);
+        table.setHeaders({QStringLiteral("Name"), QStringLiteral("Image")});
+        table.setRow(1, {QStringLiteral("Ann"), photo});
+        const QString path = m_out + QStringLiteral("/birthdays.html");
+        QVERIFY(WriteGridHtmlTable(table, 1, path));
+        const QString page = QString::fromUtf8(readFile(path));
+        QVERIFY2(page.contains(QStringLiteral("<td><img src=\"") + src +
+                               QStringLiteral("\" alt=\"Ann\" width=\"120\"></td>")),
+                 qPrintable(page));
+        QCOMPARE(readFile(m_out + QStringLiteral("/images/") + copy), QByteArray("picture"));
     }
 
 private:
