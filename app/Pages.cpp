@@ -1,7 +1,6 @@
 // The built pages of the main window, put in place of their empty stand-ins, and the data
 // they share with the start-up and close steps.
 #include "app/TForm1.h"
-#include "services/PageIndex.h"
 #include "collections/BookPage.h"
 #include "filetools/FtpPage.h"
 #include "filetools/SearchCriteriaPanel.h"
@@ -9,9 +8,9 @@
 #include "filetools/SyncPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
-#include "pim/holidays/HolidaysPage.h"
 #include "pim/diary/NewsPanel.h"
 #include "pim/diary/NotePadPanel.h"
+#include "pim/holidays/HolidaysPage.h"
 #include "pim/passwords/PasswordKeeperPanel.h"
 #include "pim/passwords/PasswordTableFile.h"
 #include "pim/planner/PlannerAlarms.h"
@@ -20,10 +19,13 @@
 #include "pim/planner/PlannerPages.h"
 #include "pim/planner/ReminderPanel.h"
 #include "pim/todo/ToDoListPage.h"
+#include "platform/Dialogs.h"
 #include "services/Backup.h"
 #include "services/Catalogues.h"
 #include "services/ImportExport.h"
+#include "services/PageIndex.h"
 #include "services/TForm2.h"
+#include "store/Lists.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -46,11 +48,14 @@ void TForm1::buildPages()
                            [this] { ExportPlannerICalendar(*m_plannerItems); });
     plannerMenu->addAction(QStringLiteral("Import iCalendar (.ics)…"), this,
                            [this] { ImportPlannerICalendar(*m_plannerItems); });
-    (new ReminderPanel(m_data.reminderNote, m_data.reminders1, m_data.reminders2, *this))->attach();
+    m_reminderPanel =
+        new ReminderPanel(m_data.reminderNote, m_data.reminders1, m_data.reminders2, *this);
+    m_reminderPanel->attach();
 
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
-    setPage(PageDiary, new DiaryPage(m_data.diary, m_data.diaryLock, *this));
+    m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
+    setPage(PageDiary, m_diaryPage);
     setPage(PageHolidays, new HolidaysPage(m_data.holidays));
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
@@ -89,16 +94,28 @@ void TForm1::buildPages()
 void TForm1::connectServices(TForm2& selectList)
 {
     SuiteData& d = m_data;
-    const CatalogueGrids grids{&d.artists,   &d.bills,     &d.birthdays, &d.books,    &d.cars,
-                               &d.contactList, &d.contacts, &d.diary,    &d.drinks,   &d.expenses,
-                               &d.food,      &d.games,     &d.inventory, &d.movies,   &d.music,
-                               &d.passwords, &d.lyrics,    &d.holidays,  &d.mp3Files};
+    const CatalogueGrids grids{&d.artists,     &d.bills,    &d.birthdays, &d.books,   &d.cars,
+                               &d.contactList, &d.contacts, &d.diary,     &d.drinks,  &d.expenses,
+                               &d.food,        &d.games,    &d.inventory, &d.movies,  &d.music,
+                               &d.passwords,   &d.lyrics,   &d.holidays,  &d.mp3Files};
+    // The password list and the diary leave the program only through their locks.
+    const auto releaseOf = [this, &d](const GridTable* grid) -> std::function<bool()> {
+        if (grid == &d.passwords)
+            return [this] { return m_keeper->confirmRelease(); };
+        if (grid == &d.diary)
+            return [this] { return m_diaryPage->confirmRelease(); };
+        return {};
+    };
     QList<CatalogueEntry> catalogues = StandardCatalogues(grids);
-    for (CatalogueEntry& entry : catalogues)
+    for (CatalogueEntry& entry : catalogues) {
         if (entry.grid == &d.passwords)
             entry.save = WritePasswordTable;
-    m_importExport = std::make_unique<ImportExport>(*this, catalogues, StandardExportLists(grids),
-                                                    selectList);
+        entry.release = releaseOf(entry.grid);
+    }
+    QList<ExportList> lists = StandardExportLists(grids);
+    for (ExportList& list : lists)
+        list.release = releaseOf(list.grid);
+    m_importExport = std::make_unique<ImportExport>(*this, catalogues, lists, selectList);
     ConnectImportExportMenu(this, *m_importExport);
     QList<HeldTable> held = StandardHeldTables(grids);
     for (HeldTable& table : held)
@@ -106,7 +123,21 @@ void TForm1::connectServices(TForm2& selectList)
             table.load = [](GridTable& t, const QString& path, QString* error) {
                 return LoadPasswordTable(t, path, error);
             };
-    m_backup = std::make_unique<Backup>(held);
+    held << HeldTable{QStringLiteral("Attach.csv"), &d.attach, {}}
+         << HeldTable{QStringLiteral("Attach_Misc.csv"), &d.attachMisc, {}};
+    // The reminder lists live in their panel, not in a grid.
+    QList<HeldFile> heldFiles;
+    for (int list = 0; list < 2; ++list)
+        heldFiles << HeldFile{list == 0 ? QStringLiteral("AdvListView2.csv")
+                                        : QStringLiteral("AdvListView3.csv"),
+                              [this, list](const QString& path) {
+                                  QString error;
+                                  if (const auto entries = ReadReminderList(path, &error))
+                                      m_reminderPanel->reloadList(list, *entries);
+                                  else
+                                      dialogs().showError(error);
+                              }};
+    m_backup = std::make_unique<Backup>(held, heldFiles);
     ConnectBackupMenu(this, *m_backup);
 }
 

@@ -23,6 +23,8 @@ class FtpPage;
 class ImportExport;
 class NotePadPanel;
 class PasswordKeeperPanel;
+class DiaryPage;
+class ReminderPanel;
 class PlannerItems;
 class PlannerPages;
 class TForm2;
@@ -120,6 +122,8 @@ private:
     FtpPage* m_ftpPage = nullptr;
     NotePadPanel* m_notePad = nullptr;
     PasswordKeeperPanel* m_keeper = nullptr;
+    DiaryPage* m_diaryPage = nullptr;
+    ReminderPanel* m_reminderPanel = nullptr;
     ToDoListPage* m_toDoList = nullptr;
     PlannerItems* m_plannerItems = nullptr;
     PlannerPages* m_plannerPages = nullptr;

@@ -125,6 +125,21 @@ bool Dialogs::printDialog(QPrinter&)
     return false;
 }
 
+std::optional<QString> Dialogs::inputPassword(const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> QtDialogs::inputPassword(const QString& caption, const QString& prompt)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 bool Dialogs::gridPrintSettings(GridPrintSettings&)
 {
     return false;

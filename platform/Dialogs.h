@@ -64,6 +64,10 @@ public:
     // "Close"); true when the user chose "Print", the printer then being set up to print on.
     virtual bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render);
 
+    // A password, typed unseen; nullopt when cancelled (always so in the base and console
+    // forms).
+    virtual std::optional<QString> inputPassword(const QString& caption, const QString& prompt);
+
     // The font and colour choosers, starting from the current choice; nullopt when cancelled
     // (always so in the base and console forms).
     virtual std::optional<QFont> chooseFont(const QFont& current);
@@ -101,6 +105,7 @@ public:
     bool printDialog(QPrinter& printer) override;
     bool gridPrintSettings(GridPrintSettings& settings) override;
     bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render) override;
+    std::optional<QString> inputPassword(const QString& caption, const QString& prompt) override;
     std::optional<QFont> chooseFont(const QFont& current) override;
     std::optional<QColor> chooseColor(const QColor& current) override;
 };

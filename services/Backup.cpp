@@ -51,7 +51,10 @@ bool CopyFileReplacing(const QString& source, const QString& target, QString* er
     return true;
 }
 
-Backup::Backup(QList<HeldTable> held) : m_held(std::move(held)) {}
+Backup::Backup(QList<HeldTable> held, QList<HeldFile> heldFiles)
+    : m_held(std::move(held)), m_heldFiles(std::move(heldFiles))
+{
+}
 
 void Backup::backupFile()
 {
@@ -90,14 +93,19 @@ void Backup::restoreFile()
         return;
     }
     const QString restored = QFileInfo(target).canonicalFilePath();
+    const auto isRestored = [&restored](const QString& file) {
+        return QFileInfo(CatalogueFilePath(file)).canonicalFilePath() == restored;
+    };
     for (const HeldTable& held : m_held) {
-        if (!held.grid || QFileInfo(CatalogueFilePath(held.file)).canonicalFilePath() != restored)
+        if (!held.grid || !isRestored(held.file))
             continue;
-        const LoadResult result = held.load ? held.load(*held.grid, target, &error)
-                                            : LoadTable(*held.grid, target, &error);
-        if (result == LoadResult::Unreadable)
+        // The restored records make a new table: no cell of the old rows survives.
+        if (ReloadTable(*held.grid, target, &error, held.load) == LoadResult::Unreadable)
             dialogs().showError(error);
     }
+    for (const HeldFile& held : m_heldFiles)
+        if (held.reload && isRestored(held.file))
+            held.reload(target);
     dialogs().showMessage(QStringLiteral("Restore completed."));
 }
 

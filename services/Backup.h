@@ -13,7 +13,7 @@ namespace duv {
 class Backup
 {
 public:
-    explicit Backup(QList<HeldTable> held);
+    explicit Backup(QList<HeldTable> held, QList<HeldFile> heldFiles = {});
 
     void backupFile();
     // A restored table that a grid holds is read into that grid at once: the close writes
@@ -22,6 +22,7 @@ public:
 
 private:
     QList<HeldTable> m_held;
+    QList<HeldFile> m_heldFiles;
 };
 
 // Copies source over target through a temporary file in the target's folder, so a failed

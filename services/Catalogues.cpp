@@ -127,22 +127,22 @@ QList<CatalogueEntry> StandardCatalogues(const CatalogueGrids& grids)
 QList<ExportList> StandardExportLists(const CatalogueGrids& g)
 {
     return {
-        {QStringLiteral("Actors Information"), nullptr, -1},
-        {QStringLiteral("Bill Tracker"), g.bills, 5},
-        {QStringLiteral("Birthdays"), g.birthdays, 5},
-        {QStringLiteral("Car Information"), g.cars, 53},
-        {QStringLiteral("Company Contacts"), g.contactList, 16},
-        {QStringLiteral("Contacts Personnel"), g.contacts, 14},
-        {QStringLiteral("Diary"), g.diary, 4},
-        {QStringLiteral("Drink Recipes"), g.drinks, 4},
-        {QStringLiteral("Expenses"), g.expenses, 8},
-        {QStringLiteral("Food Recipes"), g.food, 4},
-        {QStringLiteral("Holidays"), g.holidays, 5},
-        {QStringLiteral("Home Inventory"), g.inventory, 19},
-        {QStringLiteral("Movie Organizer"), g.movies, 18},
-        {QStringLiteral("Password Keeper"), g.passwords, 6},
-        {QStringLiteral("MP3 Files"), g.mp3Files, -1},
-        {QStringLiteral("Song Lyrics"), g.lyrics, 6},
+        {QStringLiteral("Actors Information"), nullptr, -1, {}, {}},
+        {QStringLiteral("Bill Tracker"), g.bills, 5, QStringLiteral("Invoice.csv"), {}},
+        {QStringLiteral("Birthdays"), g.birthdays, 5, {}, {}},
+        {QStringLiteral("Car Information"), g.cars, 53, {}, {}},
+        {QStringLiteral("Company Contacts"), g.contactList, 16, {}, {}},
+        {QStringLiteral("Contacts Personnel"), g.contacts, 14, {}, {}},
+        {QStringLiteral("Diary"), g.diary, 4, {}, {}},
+        {QStringLiteral("Drink Recipes"), g.drinks, 4, {}, {}},
+        {QStringLiteral("Expenses"), g.expenses, 8, {}, {}},
+        {QStringLiteral("Food Recipes"), g.food, 4, {}, {}},
+        {QStringLiteral("Holidays"), g.holidays, 5, {}, {}},
+        {QStringLiteral("Home Inventory"), g.inventory, 19, {}, {}},
+        {QStringLiteral("Movie Organizer"), g.movies, 18, {}, {}},
+        {QStringLiteral("Password Keeper"), g.passwords, 6, {}, {}},
+        {QStringLiteral("MP3 Files"), g.mp3Files, -1, QStringLiteral("Lyrics.csv"), {}},
+        {QStringLiteral("Song Lyrics"), g.lyrics, 6, {}, {}},
     };
 }
 

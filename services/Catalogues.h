@@ -35,6 +35,9 @@ struct CatalogueEntry
     // >= 0: the grid writes its own HTML table, the pictures named in this column copied into
     // the page's "images" folder; -1 writes the shared export page.
     int htmlPictureColumn = -1;
+    // Records behind a lock: true when they may leave the program now (asks the password when
+    // locked). Empty: always.
+    std::function<bool()> release;
 };
 
 // A name of the "Select List" window with the grid it exports and how many leading columns.
@@ -43,6 +46,10 @@ struct ExportList
     QString name;
     GridTable* grid = nullptr; // none: the list cannot be exported
     int columns = -1;          // -1 = all its columns
+    // A table its page reads only when first shown: read from this file (relative names in
+    // the data root) before an export while the grid holds no record. Empty: always loaded.
+    QString lazyFile;
+    std::function<bool()> release; // as CatalogueEntry::release
 };
 
 // A table held in a grid while the program runs, so a restore of its file reloads it.
@@ -51,7 +58,15 @@ struct HeldTable
     QString file; // relative names are in the data root
     GridTable* grid = nullptr;
     // Reads the file into the grid; empty reads it as every table file is read.
-    std::function<LoadResult(GridTable&, const QString& path, QString* error)> load;
+    TableLoader load;
+};
+
+// A file held in memory other than in a grid (a list shown in a panel): a restore of the file
+// hands its path to reload.
+struct HeldFile
+{
+    QString file; // relative names are in the data root
+    std::function<void(const QString& path)> reload;
 };
 
 // The grids of the standard catalogues, as the main window holds them.

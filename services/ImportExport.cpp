@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace duv {
 
@@ -20,6 +21,61 @@ namespace {
 
 const QString kHeaderReminder =
     QStringLiteral("Make sure your Header Titles are in this order as Export!");
+// Household tables stay far below this; a larger file is not a table someone typed.
+constexpr qint64 kImportLimit = 256LL * 1024 * 1024;
+
+// Why a chosen file cannot be a table, or empty when it may be imported.
+QString importRefusal(const QString& path)
+{
+    const QString refused = QStringLiteral("This file cannot be imported: ");
+    if (QFileInfo(path).size() > kImportLimit)
+        return refused + QStringLiteral("it is larger than 256 MB.\n") + path;
+    QString error;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, &error);
+    if (!bytes)
+        return refused + error;
+    if (bytes->contains('\0'))
+        return refused + QStringLiteral("it is not a text file.\n") + path;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString decoded = utf8(*bytes);
+    if (utf8.hasError() && DecodeText(*bytes).contains(QChar::ReplacementCharacter))
+        return refused + QStringLiteral("its text cannot be read.\n") + path;
+    return {};
+}
+
+// Puts a new table file in place of the old one, which goes to the desktop trash first so an
+// import of the wrong file can be undone there. On failure the old file is back in place.
+bool replaceTableFile(const CatalogueEntry& e, const GridTable& table, QString* error)
+{
+    const QString target = CatalogueFilePath(e.file);
+    QString trashed;
+    if (QFileInfo::exists(target) && !QFile::moveToTrash(target, &trashed)) {
+        *error = QStringLiteral("The current table could not be moved to the trash, so it was "
+                                "kept and nothing was imported:\n") +
+                 target;
+        return false;
+    }
+    const bool saved = e.save ? e.save(table, target, error) : WriteTableFile(table, target, error);
+    if (!saved && !trashed.isEmpty() && !QFile::rename(trashed, target))
+        QFile::copy(trashed, target);
+    return saved;
+}
+
+// Reads a list its page loads only when first shown, so its export is never empty by mistake.
+bool loadLazyList(const ExportList& list)
+{
+    const bool holdsRecords =
+        list.grid->hasDataRow() && !list.grid->row(1).join(QString()).isEmpty();
+    if (list.lazyFile.isEmpty() || holdsRecords)
+        return true;
+    QString error;
+    if (ReloadTable(*list.grid, CatalogueFilePath(list.lazyFile), &error) ==
+        LoadResult::Unreadable) {
+        dialogs().showError(error);
+        return false;
+    }
+    return true;
+}
 
 QString exportCell(const QString& text)
 {
@@ -99,6 +155,8 @@ void ImportExport::importCsv(const QString& id)
     if (!e || !e->grid)
         return;
     showEntryPage(*e);
+    if (e->release && !e->release())
+        return;
     dialogs().showMessage(e->importReminder.isEmpty() ? kHeaderReminder : e->importReminder);
 
     const QString path = dialogs().openFileName(QStringLiteral("Import From Text (CSV)"),
@@ -112,16 +170,23 @@ void ImportExport::importCsv(const QString& id)
         return;
     }
 
+    if (const QString refusal = importRefusal(path); !refusal.isEmpty()) {
+        dialogs().showError(refusal);
+        return;
+    }
+
+    // The file's records make a new table: no cell of an old row survives a shorter record.
+    QList<QStringList> before = e->grid->rows();
+    const int columnsBefore = e->grid->columnCount();
     QString error;
-    if (LoadTable(*e->grid, path, &error) == LoadResult::Unreadable) {
+    if (ReloadTable(*e->grid, path, &error) == LoadResult::Unreadable) {
         dialogs().showError(error);
         return;
     }
     if (e->grid->hasDataRow()) {
-        const QString target = CatalogueFilePath(e->file);
-        const bool saved =
-            e->save ? e->save(*e->grid, target, &error) : WriteTableFile(*e->grid, target, &error);
-        if (!saved) {
+        if (!replaceTableFile(*e, *e->grid, &error)) {
+            // The table in memory goes back to what the file still holds.
+            e->grid->replaceRows(std::move(before), columnsBefore);
             dialogs().showError(error);
             return;
         }
@@ -147,6 +212,8 @@ void ImportExport::exportCsv(const QString& id)
         dialogs().showMessage(QStringLiteral("No grid selected!"));
         return;
     }
+    if ((list->release && !list->release()) || !loadLazyList(*list))
+        return;
     const QString path =
         dialogs().saveFileName(QStringLiteral("Export to Text (CSV)"), DriveFolder(),
                                QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
@@ -167,6 +234,8 @@ void ImportExport::exportHtml(const QString& id)
     if (!e || !e->grid)
         return;
     showEntryPage(*e);
+    if (e->release && !e->release())
+        return;
     const QString folder = ExportFolder();
     const QString path = dialogs().saveFileName(
         e->htmlCaption, folder, QStringLiteral("HTML File (*.html)"), QStringLiteral("html"));

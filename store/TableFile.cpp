@@ -249,6 +249,16 @@ LoadResult LoadTable(GridTable& table, const QString& path, QString* error)
     return DecodeTableInto(table, DecodeText(*bytes)) ? LoadResult::Loaded : LoadResult::Empty;
 }
 
+LoadResult ReloadTable(GridTable& table, const QString& path, QString* error,
+                       const TableLoader& load)
+{
+    GridTable fresh(table.designColumnCount(), table.fixedColumns());
+    const LoadResult result = load ? load(fresh, path, error) : LoadTable(fresh, path, error);
+    if (result == LoadResult::Loaded)
+        table.replaceRows(QList<QStringList>(fresh.rows()), fresh.columnCount());
+    return result;
+}
+
 QString EncodeTableCell(const QString& text)
 {
     if (text.isEmpty())

@@ -2,6 +2,7 @@
 // The comma-separated table files and the shared append operation.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace duv {
 
@@ -12,6 +13,12 @@ enum class LoadResult { Loaded, Missing, Empty, Unreadable };
 // Replaces the table's rows with the file's records. A missing, empty or unreadable file
 // leaves the table as it was.
 LoadResult LoadTable(GridTable& table, const QString& path, QString* error = nullptr);
+using TableLoader = std::function<LoadResult(GridTable&, const QString& path, QString* error)>;
+// Reads a file as a new table for one that already holds rows (an import, a restore): unlike
+// LoadTable, no cell of the old rows survives where a record is shorter. The table changes only
+// when the result is Loaded. `load` reads the file (LoadTable when empty).
+LoadResult ReloadTable(GridTable& table, const QString& path, QString* error = nullptr,
+                       const TableLoader& load = {});
 // Writes every row, hidden rows and columns included, atomically. A failure is shown in the
 // error box and leaves the file as it was.
 bool SaveTable(const GridTable& table, const QString& path);

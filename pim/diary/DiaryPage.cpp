@@ -150,6 +150,17 @@ void DiaryPage::unlock()
     showCurrentNote();
 }
 
+bool DiaryPage::confirmRelease()
+{
+    // After a wrong password the diary stays shut until the next start, for this too.
+    if (m_lockedOut && !m_unlocked) {
+        dialogs().showMessage(
+            QStringLiteral("The diary stays locked: nothing was exported, printed or imported."));
+        return false;
+    }
+    return m_lock->confirmRelease(m_unlocked, QStringLiteral("diary"));
+}
+
 void DiaryPage::showNewPasswordPanel()
 {
     if (!m_unlocked)

@@ -52,6 +52,9 @@ public:
     ~DiaryPage() override;
 
     bool isUnlocked() const { return m_unlocked; }
+    // The diary may leave the program (export, print, import): unlocked, or its password
+    // given now.
+    bool confirmRelease();
     // What "Diary/Password.ini" holds now.
     QString lockText() const;
     PictureStrip* photoStrip() const { return m_strip; }

@@ -337,6 +337,11 @@ void PasswordKeeperPanel::lock()
     Panel_EnterPassword->show();
 }
 
+bool PasswordKeeperPanel::confirmRelease()
+{
+    return m_lock->confirmRelease(m_unlocked, QStringLiteral("password list"));
+}
+
 void PasswordKeeperPanel::clearPrompt()
 {
     Edit_EnterPassword->clear();

@@ -50,6 +50,9 @@ public:
     QString lockText() const;
     PasswordGeneratorPanel* generator() const { return m_generator; }
     bool isUnlocked() const { return m_unlocked; }
+    // The table may leave the program (export, print, import): unlocked, or the master
+    // password given now.
+    bool confirmRelease();
     int strength() const;
 
     // Slide events: a panel slides out, a panel slides in.

@@ -33,6 +33,28 @@ bool PasswordLock::unlock(const QString& typed)
     return true;
 }
 
+bool PasswordLock::confirmRelease(bool pageUnlocked, const QString& what)
+{
+    if (pageUnlocked)
+        return true;
+    const std::optional<QString> typed =
+        dialogs().inputPassword(QStringLiteral("Unlock"),
+                                QStringLiteral("The %1 is locked. Enter its password:").arg(what));
+    if (!typed) {
+        dialogs().showMessage(
+            QStringLiteral("The %1 stays locked: nothing was exported, printed or imported.")
+                .arg(what));
+        return false;
+    }
+    if (!unlock(*typed)) {
+        dialogs().showMessage(
+            QStringLiteral("Incorrect password: the %1 was not exported, printed or imported.")
+                .arg(what));
+        return false;
+    }
+    return true;
+}
+
 bool PasswordLock::change(const QString& newPassword)
 {
     return store(newPassword);

@@ -26,6 +26,10 @@ public:
     // Stores the hash of the new password in the file. False (error shown) when it could not
     // be stored; the old password then still holds.
     bool change(const QString& newPassword);
+    // Lets the locked records leave the program (export, print, import) when the page is open
+    // or the password is given now; otherwise says why not and returns false. `what` names
+    // the records ("password list", "diary").
+    bool confirmRelease(bool pageUnlocked, const QString& what);
 
 private:
     bool store(const QString& password);

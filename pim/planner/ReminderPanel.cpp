@@ -134,9 +134,21 @@ QTreeWidget* ReminderPanel::makeList(const QString& name, const QStringList& ent
     list->setColumnCount(1);
     list->setHeaderLabels({QStringLiteral("Notes - Reminders:")});
     list->setRootIsDecorated(false);
+    fillList(list, entries);
+    return list;
+}
+
+void ReminderPanel::fillList(QTreeWidget* list, const QStringList& entries)
+{
+    list->clear();
     for (const QString& entry : entries)
         new QTreeWidgetItem(list, {entry});
-    return list;
+}
+
+void ReminderPanel::reloadList(int index, const QStringList& entries)
+{
+    (index == 0 ? m_entries1 : m_entries2) = entries;
+    fillList(list(index), entries);
 }
 
 void ReminderPanel::attach()

@@ -38,9 +38,12 @@ public:
     void chooseFontColor();
     void addReminder(int list);
     void deleteReminder(int list);
+    // A list file was put back (a restore): the list shows and keeps its entries from now on.
+    void reloadList(int list, const QStringList& entries);
 
 private:
     QTreeWidget* makeList(const QString& name, const QStringList& entries);
+    static void fillList(QTreeWidget* list, const QStringList& entries);
     void listChanged(int list);
 
     QString& m_noteText;

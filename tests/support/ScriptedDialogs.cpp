@@ -39,6 +39,11 @@ std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const 
     return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
 }
 
+std::optional<QString> ScriptedDialogs::inputPassword(const QString& caption, const QString& prompt)
+{
+    return inputText(caption, prompt, QString());
+}
+
 QString ScriptedDialogs::nextFile(const QString& caption, const QString& folder)
 {
     chooserCaptions << caption;

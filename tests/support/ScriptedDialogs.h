@@ -54,6 +54,8 @@ public:
     // The file the last printer was pointed at.
     QString printedFile() const { return m_printedFile; }
 
+    // Answered from textAnswers, like inputText.
+    std::optional<QString> inputPassword(const QString& caption, const QString& prompt) override;
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     bool askYesNo(const QString& text) override;
