@@ -293,14 +293,14 @@ TreeListing ListTree(const QString& root, const std::function<void()>& idle)
 
 qint64 PackedAge(std::time_t seconds)
 {
-    struct tm local;
-    if (!localtime_r(&seconds, &local))
+    struct tm utc;
+    if (!gmtime_r(&seconds, &utc))
         return -1;
-    const qint64 year = qint64(local.tm_year) + 1900;
+    const qint64 year = qint64(utc.tm_year) + 1900;
     if (year < 0)
         return -1;
-    return (year << 26) | (qint64(local.tm_mon + 1) << 22) | (qint64(local.tm_mday) << 17) |
-           (qint64(local.tm_hour) << 12) | (qint64(local.tm_min) << 6) | qint64(local.tm_sec / 2);
+    return (year << 26) | (qint64(utc.tm_mon + 1) << 22) | (qint64(utc.tm_mday) << 17) |
+           (qint64(utc.tm_hour) << 12) | (qint64(utc.tm_min) << 6) | qint64(utc.tm_sec / 2);
 }
 
 QString JoinTreePath(const QString& root, const QString& path)

@@ -38,8 +38,9 @@ struct TreeListing
 // after each folder.
 TreeListing ListTree(const QString& root, const std::function<void()>& idle = {});
 
-// A last-write time as a whole number of local time in two-second steps: later times are
-// larger, and two times within the same two-second step of the local clock are equal.
+// A last-write time as a whole number of UTC time in two-second steps: later times are
+// larger, and two times within the same two-second step are equal. Not local time: in the hour
+// a clock change repeats, an older file would read as the newer one.
 qint64 PackedAge(std::time_t seconds);
 
 // Copies fromRoot/fromPath over toRoot/toPath, creating the missing folders of toPath (an

@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -67,6 +68,36 @@ QMap<QString, QByteArray> contents(const QString& root)
     }
     return files;
 }
+
+// A local clock with daylight saving time (US Eastern), for as long as it lives.
+class EasternTime
+{
+public:
+    EasternTime() : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", "EST5EDT,M3.2.0,M11.1.0");
+        tzset();
+    }
+    ~EasternTime()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    EasternTime(const EasternTime&) = delete;
+    EasternTime& operator=(const EasternTime&) = delete;
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+// 5 November 2023, when US clocks went back from 02:00 EDT to 01:00 EST: 01:30 EDT came
+// forty minutes before 01:10 EST.
+constexpr time_t kRepeatedHourEarly = 1699162200; // 01:30 EDT = 05:30 UTC
+constexpr time_t kRepeatedHourLate = 1699164600;  // 01:10 EST = 06:10 UTC
 
 struct Run
 {
@@ -157,18 +188,28 @@ void TestSync::oneSidedFilesGoBothWays()
 
 void TestSync::newerCopyWins_data()
 {
+    QTest::addColumn<qint64>("ageA");
+    QTest::addColumn<qint64>("ageB");
     QTest::addColumn<bool>("aNewer");
-    QTest::newRow("A newer") << true;
-    QTest::newRow("B newer") << false;
+    QTest::newRow("A newer") << qint64(kBase + 10) << qint64(kBase) << true;
+    QTest::newRow("B newer") << qint64(kBase) << qint64(kBase + 10) << false;
+    // The local clock reads 01:30 for the older and 01:10 for the newer file.
+    QTest::newRow("A newer in the repeated hour")
+        << qint64(kRepeatedHourLate) << qint64(kRepeatedHourEarly) << true;
+    QTest::newRow("B newer in the repeated hour")
+        << qint64(kRepeatedHourEarly) << qint64(kRepeatedHourLate) << false;
 }
 
 void TestSync::newerCopyWins()
 {
+    QFETCH(qint64, ageA);
+    QFETCH(qint64, ageB);
     QFETCH(bool, aNewer);
+    const EasternTime zone;
     QTemporaryDir a;
     QTemporaryDir b;
-    put(a.path(), QStringLiteral("docs/f.txt"), "from A", aNewer ? kBase + 10 : kBase);
-    put(b.path(), QStringLiteral("docs/f.txt"), "from B", aNewer ? kBase : kBase + 10);
+    put(a.path(), QStringLiteral("docs/f.txt"), "from A", time_t(ageA));
+    put(b.path(), QStringLiteral("docs/f.txt"), "from B", time_t(ageB));
 
     const Run run = sync(a.path(), b.path());
 
@@ -181,8 +222,9 @@ void TestSync::newerCopyWins()
     const QByteArray winner = aNewer ? "from A" : "from B";
     QCOMPARE(readFile(pa), winner);
     QCOMPARE(readFile(pb), winner);
-    QCOMPARE(ageOf(pa), kBase + 10);
-    QCOMPARE(ageOf(pb), kBase + 10);
+    const time_t newest = time_t(qMax(ageA, ageB));
+    QCOMPARE(ageOf(pa), newest);
+    QCOMPARE(ageOf(pb), newest);
 }
 
 void TestSync::equalAgesAreLeftAlone()
@@ -341,6 +383,9 @@ void TestSync::packedAgeHasTwoSecondSteps()
     QVERIFY(PackedAge(kBase + 2) > PackedAge(kBase + 1));
     QVERIFY(PackedAge(kBase + 86400 * 400) > PackedAge(kBase));
     QVERIFY(PackedAge(0) >= 0); // before 1980 is still a readable age
+    // The hour a clock change repeats keeps its order.
+    const EasternTime zone;
+    QVERIFY(PackedAge(kRepeatedHourLate) > PackedAge(kRepeatedHourEarly));
 }
 
 namespace {
