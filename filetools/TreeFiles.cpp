@@ -209,12 +209,12 @@ Fd openFolderOf(const QString& root, const QString& path, bool create, QString* 
     return fd;
 }
 
-int copyBytes(int in, int out)
+int copyBytes(int in, int out, const std::function<void()>& idle)
 {
     // The kernel copies (and shares blocks where the file system can); plain reads and writes
-    // where it cannot.
+    // where it cannot. Either way slice by slice, with the caller's idle between slices.
     for (;;) {
-        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, size_t(kCopySlice), 0);
         if (n == 0)
             return 0;
         if (n < 0) {
@@ -225,11 +225,13 @@ int copyBytes(int in, int out)
                 break;
             return errno;
         }
+        if (idle)
+            idle();
     }
     if (lseek(in, 0, SEEK_SET) < 0 || lseek(out, 0, SEEK_SET) < 0 || ftruncate(out, 0) != 0)
         return errno;
     std::vector<char> buffer(1 << 18);
-    for (;;) {
+    for (qint64 sliced = 0;;) {
         const ssize_t n = read(in, buffer.data(), buffer.size());
         if (n == 0)
             return 0;
@@ -246,6 +248,12 @@ int copyBytes(int in, int out)
                 return errno;
             }
             done += w;
+        }
+        sliced += n;
+        if (sliced >= kCopySlice) {
+            sliced = 0;
+            if (idle)
+                idle();
         }
     }
 }
@@ -309,7 +317,7 @@ QString JoinTreePath(const QString& root, const QString& path)
 }
 
 int CopyTreeFile(const QString& fromRoot, const QString& fromPath, const QString& toRoot,
-                 const QString& toPath, QString* writtenPath)
+                 const QString& toPath, QString* writtenPath, const std::function<void()>& idle)
 {
     const QString toName = toPath.section(QLatin1Char('/'), -1);
     if (writtenPath)
@@ -350,7 +358,7 @@ int CopyTreeFile(const QString& fromRoot, const QString& fromPath, const QString
     if (!out.valid())
         return EEXIST;
 
-    error = copyBytes(in.get(), out.get());
+    error = copyBytes(in.get(), out.get(), idle);
     if (!error) {
         // Permissions as far as this file system keeps them.
         fchmod(out.get(), st.st_mode & 07777 & ~(S_ISUID | S_ISGID));

@@ -43,12 +43,17 @@ TreeListing ListTree(const QString& root, const std::function<void()>& idle = {}
 // a clock change repeats, an older file would read as the newer one.
 qint64 PackedAge(std::time_t seconds);
 
+// A copy moves this many bytes between two calls of its idle function.
+constexpr qint64 kCopySlice = qint64(1) << 22;
+
 // Copies fromRoot/fromPath over toRoot/toPath, creating the missing folders of toPath (an
 // existing folder spelled with other letter case is used as is), with the source's
 // last-write time and permissions. Returns 0, or the system error number. writtenPath
-// receives the destination below toRoot as written.
+// receives the destination below toRoot as written. idle is called after every slice, so
+// a large file does not hold up the caller's window.
 int CopyTreeFile(const QString& fromRoot, const QString& fromPath, const QString& toRoot,
-                 const QString& toPath, QString* writtenPath = nullptr);
+                 const QString& toPath, QString* writtenPath = nullptr,
+                 const std::function<void()>& idle = {});
 
 // root and a relative path with one "/" between.
 QString JoinTreePath(const QString& root, const QString& path);

@@ -59,7 +59,7 @@ void TwoWaySync::copy(const Side& from, const QString& fromPath, const Side& to,
     int error = to.listing.blockedBy(toPath.toCaseFolded());
     QString written = toPath;
     if (!error)
-        error = CopyTreeFile(from.root, fromPath, to.root, toPath, &written);
+        error = CopyTreeFile(from.root, fromPath, to.root, toPath, &written, m_idle);
     const QString source = QLatin1Char('"') + JoinTreePath(from.root, fromPath) + QLatin1Char('"');
     const QString target = QLatin1Char('"') + JoinTreePath(to.root, written) + QLatin1Char('"');
     if (error == 0) {

@@ -13,7 +13,8 @@ public:
     using LogFn = std::function<void(const QString& line)>;
     using IdleFn = std::function<void()>;
 
-    // log receives every line of the run; idle is called between files and folders.
+    // log receives every line of the run; idle is called between folders, between files and
+    // between the slices of a large copy.
     explicit TwoWaySync(LogFn log, IdleFn idle = {});
 
     // Both folders must exist.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <cerrno>
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void secondRunCopiesNothing();
     void linksAreNotFollowedOutOfTheTrees();
     void leftoverTemporaryCopiesAreNotMirrored();
+    void largeCopyLetsEventsRun();
     void packedAgeHasTwoSecondSteps();
 
     void missingSourceIsReported();
@@ -375,6 +377,36 @@ void TestSync::leftoverTemporaryCopiesAreNotMirrored()
     put(a.path(), QStringLiteral("real.txt"), "real");
     QCOMPARE(sync(a.path(), b.path()).copied, 1);
     QCOMPARE(contents(b.path()).keys(), QStringList{QStringLiteral("real.txt")});
+}
+
+void TestSync::largeCopyLetsEventsRun()
+{
+    QTemporaryDir a;
+    QTemporaryDir b;
+    QByteArray big(3 * kCopySlice + 1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 4093);
+    writeFile(a.filePath(QStringLiteral("big.bin")), big);
+
+    // A timer of the window's thread, firing whenever events run: count the times it finds
+    // the copy half made.
+    int firedMidCopy = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const QFileInfoList parts = QDir(b.path()).entryInfoList(
+            {QStringLiteral(".duvsync-*.part")}, QDir::Files | QDir::Hidden);
+        if (parts.size() == 1 && parts.first().size() > 0 && parts.first().size() < big.size())
+            ++firedMidCopy;
+    });
+    timer.start();
+    TwoWaySync engine([](const QString&) {}, [] { QCoreApplication::processEvents(); });
+    engine.run(a.path(), b.path());
+    timer.stop();
+
+    QCOMPARE(engine.copied(), 1);
+    QVERIFY(firedMidCopy > 0);
+    QCOMPARE(readFile(b.filePath(QStringLiteral("big.bin"))), big);
 }
 
 void TestSync::packedAgeHasTwoSecondSteps()
