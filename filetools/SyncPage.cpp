@@ -170,6 +170,18 @@ void SyncPage::runSync()
             return;
         }
     }
+    switch (TwoWaySync::nesting(a, b)) {
+    case TwoWaySync::Nesting::TargetInSource:
+        dialogs().showMessage(QStringLiteral("The target directory lies inside the source "
+                                             "directory. Choose two separate folders."));
+        return;
+    case TwoWaySync::Nesting::SourceInTarget:
+        dialogs().showMessage(QStringLiteral("The source directory lies inside the target "
+                                             "directory. Choose two separate folders."));
+        return;
+    case TwoWaySync::Nesting::None:
+        break;
+    }
     m_running = true;
     const QPointer<SyncPage> self(this);
     m_lastYield = QDateTime::currentMSecsSinceEpoch();

@@ -2,6 +2,8 @@
 
 #include "filetools/TreeFiles.h"
 
+#include <QFileInfo>
+
 namespace duv {
 
 struct TwoWaySync::Side
@@ -9,6 +11,31 @@ struct TwoWaySync::Side
     QString root;
     TreeListing listing;
 };
+
+namespace {
+
+// Strictly below: the folder itself is not inside itself.
+bool isInside(const QString& inner, const QString& outer)
+{
+    const QString prefix = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+    return inner.size() > prefix.size() && inner.startsWith(prefix);
+}
+
+} // namespace
+
+TwoWaySync::Nesting TwoWaySync::nesting(const QString& a, const QString& b)
+{
+    // Real spellings: the roots are opened as named, so their case matters here too.
+    const QString realA = QFileInfo(a).canonicalFilePath();
+    const QString realB = QFileInfo(b).canonicalFilePath();
+    if (realA.isEmpty() || realB.isEmpty())
+        return Nesting::None;
+    if (isInside(realB, realA))
+        return Nesting::TargetInSource;
+    if (isInside(realA, realB))
+        return Nesting::SourceInTarget;
+    return Nesting::None;
+}
 
 TwoWaySync::TwoWaySync(LogFn log, IdleFn idle) : m_log(std::move(log)), m_idle(std::move(idle)) {}
 

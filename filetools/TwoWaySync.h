@@ -17,7 +17,13 @@ public:
     // between the slices of a large copy.
     explicit TwoWaySync(LogFn log, IdleFn idle = {});
 
-    // Both folders must exist.
+    // Of two existing folders, which lies inside the other, by their paths with every link
+    // resolved. Mirroring such a pair would copy the inner tree into itself, one level deeper
+    // with each run. The same folder twice is neither: its mirror copies nothing.
+    enum class Nesting { None, TargetInSource, SourceInTarget };
+    static Nesting nesting(const QString& a, const QString& b);
+
+    // Both folders must exist, and neither may lie inside the other.
     void run(const QString& a, const QString& b);
 
     int copied() const { return m_copied; }

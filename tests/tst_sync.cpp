@@ -151,6 +151,8 @@ private Q_SLOTS:
     void missingSourceIsReported();
     void missingTarget_data();
     void missingTarget();
+    void nestedFolders_data();
+    void nestedFolders();
     void pictureRunsWithoutDisplayLine();
     void browseButtons();
     void treeChoiceFillsField();
@@ -483,6 +485,68 @@ void TestSync::missingTarget()
                               QStringLiteral("Sync display updated.")}));
     else
         QCOMPARE(ui.lines(), QStringList{QStringLiteral("Sync display updated.")});
+}
+
+void TestSync::nestedFolders_data()
+{
+    // Folders below one root: data/a.txt, data/inner/i.txt, data2/, "link" leads to
+    // data/inner, "Data" is a folder of its own.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message"); // empty: the run goes ahead
+    const QString targetInside = QStringLiteral(
+        "The target directory lies inside the source directory. Choose two separate folders.");
+    const QString sourceInside = QStringLiteral(
+        "The source directory lies inside the target directory. Choose two separate folders.");
+    QTest::newRow("target inside source") << "data"
+                                          << "data/inner" << targetInside;
+    QTest::newRow("source inside target") << "data/inner/"
+                                          << "data" << sourceInside;
+    QTest::newRow("target inside source by a link") << "data"
+                                                    << "link" << targetInside;
+    QTest::newRow("source inside target by a link") << "link"
+                                                    << "data/" << sourceInside;
+    QTest::newRow("source inside target by dots") << "data2/../data/inner"
+                                                  << "data" << sourceInside;
+    QTest::newRow("a name that begins like the other") << "data"
+                                                       << "data2" << QString();
+    QTest::newRow("a name differing in case") << "Data"
+                                              << "data/inner" << QString();
+    QTest::newRow("the same folder by a link") << "link"
+                                               << "data/inner" << QString();
+}
+
+void TestSync::nestedFolders()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    TestEnvironment env;
+    ScriptedDialogs box;
+    SyncUi ui;
+    QTemporaryDir root;
+    put(root.path(), QStringLiteral("data/a.txt"), "a");
+    put(root.path(), QStringLiteral("data/inner/i.txt"), "i");
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("data2")));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Data")));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("data/inner")),
+                        root.filePath(QStringLiteral("link"))));
+    const auto before = contents(root.path());
+    ui.source->setText(root.filePath(source));
+    ui.target->setText(root.filePath(target));
+
+    ui.syncButton->click();
+
+    if (!message.isEmpty()) {
+        QCOMPARE(box.shown, QStringList{message});
+        QCOMPARE(ui.lines(), QStringList{QStringLiteral("Sync display updated.")});
+        QCOMPARE(contents(root.path()), before);
+    } else {
+        QVERIFY(box.shown.isEmpty());
+        QCOMPARE(ui.lines().mid(ui.lines().size() - 2),
+                 (QStringList{QStringLiteral("Two-way sync complete."),
+                              QStringLiteral("Sync display updated.")}));
+    }
 }
 
 void TestSync::pictureRunsWithoutDisplayLine()
