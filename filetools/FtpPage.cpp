@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -230,7 +229,8 @@ void FtpPage::uploadFiles()
     const QString folder = m_local->folder();
     startProgress(int(names.size()));
     for (const QString& name : names) {
-        if (m_session.store(QDir(folder).filePath(name), name))
+        // Joined as text: QDir would take a name with a leading ":" for a resource path.
+        if (m_session.store(folder + QLatin1Char('/') + name, name))
             log(QStringLiteral("Uploaded: ") + name);
         else
             log(QStringLiteral("Upload error: ") + m_session.errorText());

@@ -1,13 +1,18 @@
 #include "filetools/FtpSession.h"
 
+#include "filetools/TreeFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <cctype>
+#include <cerrno>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace duv {
 
@@ -30,19 +35,25 @@ size_t appendTo(char* data, size_t size, size_t count, void* target)
 
 struct FileSink
 {
-    QSaveFile* file;
+    int fd;
     QString* error;
 };
 
 size_t writeToFile(char* data, size_t size, size_t count, void* target)
 {
     auto* sink = static_cast<FileSink*>(target);
-    const qint64 length = qint64(size * count);
-    if (sink->file->write(data, length) != length) {
-        *sink->error = sink->file->errorString();
-        return 0;
+    const size_t length = size * count;
+    for (size_t done = 0; done < length;) {
+        const ssize_t n = ::write(sink->fd, data + done, length - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *sink->error = qt_error_string(errno);
+            return 0;
+        }
+        done += size_t(n);
     }
-    return size * count;
+    return length;
 }
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* source)
@@ -86,9 +97,10 @@ FtpSession::~FtpSession()
 
 bool FtpSession::isPlainFileName(const QString& name)
 {
+    // A leading ":" names a Qt resource, which Qt's path joining takes for absolute.
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0));
+           !name.startsWith(QLatin1Char(':')) && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 bool FtpSession::connectTo(const QString& host, const QString& user, const QString& password)
@@ -301,27 +313,38 @@ bool FtpSession::retrieve(const QString& name, const QString& localFolder)
     }
     if (refuseControlCharacters(name))
         return false;
-    // Written beside the old file and renamed over it: a failed transfer leaves the old one.
-    QSaveFile file(QDir(localFolder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
+    // The name is only ever the last component inside the open local folder, and the file is
+    // written beside it and renamed over it: a failed transfer leaves the old file, and a link
+    // of that name is replaced rather than written through to wherever it points.
+    const int folder = ::open(QFile::encodeName(QFileInfo(localFolder).absoluteFilePath()),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        m_error = qt_error_string(errno);
         return false;
     }
-    FileSink sink{&file, &m_localError};
-    const bool ok = perform(fileUrl(name), [&sink](CURL* curl) {
-        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    });
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
+    const QByteArray localName = QFile::encodeName(name);
+    // A file replaced keeps its permissions; a new one gets the usual ones.
+    struct stat old;
+    const bool replacesFile =
+        fstatat(folder, localName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode);
+    bool transferFailed = false;
+    const auto transfer = [&](int fd) {
+        FileSink sink{fd, &m_localError};
+        transferFailed = !perform(fileUrl(name), [&sink](CURL* curl) {
+            curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        });
+        return transferFailed ? EIO : 0;
+    };
+    const int error =
+        ReplaceFileAt(folder, localName, replacesFile ? old.st_mode & 07777 : 0666, transfer);
+    ::close(folder);
+    // A failed transfer has left its reason already.
+    if (error && !transferFailed)
+        m_error = qt_error_string(error);
+    return error == 0;
 }
 
 bool FtpSession::store(const QString& localPath, const QString& name)

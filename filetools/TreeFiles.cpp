@@ -316,6 +316,33 @@ QString JoinTreePath(const QString& root, const QString& path)
     return root.endsWith(QLatin1Char('/')) ? root + path : root + QLatin1Char('/') + path;
 }
 
+int ReplaceFileAt(int dirFd, const QByteArray& name, mode_t mode,
+                  const std::function<int(int fd)>& write)
+{
+    QByteArray tempName;
+    Fd out;
+    for (int attempt = 0; attempt < 16 && !out.valid(); ++attempt) {
+        tempName = QByteArray(kTempPrefix) +
+                   QByteArray::number(QRandomGenerator::global()->generate64(), 16) + kTempSuffix;
+        out.reset(
+            openat(dirFd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!out.valid() && errno != EEXIST)
+            return errno;
+    }
+    if (!out.valid())
+        return EEXIST;
+
+    int error = write(out.get());
+    if (!error && ::close(out.release()) != 0)
+        error = errno;
+    // rename() replaces the entry itself; a link is never followed to its target.
+    if (!error && renameat(dirFd, tempName.constData(), dirFd, name.constData()) != 0)
+        error = errno;
+    if (error)
+        unlinkat(dirFd, tempName.constData(), 0);
+    return error;
+}
+
 int CopyTreeFile(const QString& fromRoot, const QString& fromPath, const QString& toRoot,
                  const QString& toPath, QString* writtenPath, const std::function<void()>& idle)
 {
@@ -345,36 +372,16 @@ int CopyTreeFile(const QString& fromRoot, const QString& fromPath, const QString
     if (writtenPath)
         *writtenPath = toFolders + toName;
 
-    QByteArray tempName;
-    Fd out;
-    for (int attempt = 0; attempt < 16 && !out.valid(); ++attempt) {
-        tempName = QByteArray(kTempPrefix) +
-                   QByteArray::number(QRandomGenerator::global()->generate64(), 16) + kTempSuffix;
-        out.reset(openat(toDir.get(), tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         0600));
-        if (!out.valid() && errno != EEXIST)
-            return errno;
-    }
-    if (!out.valid())
-        return EEXIST;
-
-    error = copyBytes(in.get(), out.get(), idle);
-    if (!error) {
+    // Private until complete; the source's permissions only once the bytes are all there.
+    return ReplaceFileAt(toDir.get(), QFile::encodeName(toName), 0600, [&](int out) {
+        if (const int copyError = copyBytes(in.get(), out, idle))
+            return copyError;
         // Permissions as far as this file system keeps them.
-        fchmod(out.get(), st.st_mode & 07777 & ~(S_ISUID | S_ISGID));
+        fchmod(out, st.st_mode & 07777 & ~(S_ISUID | S_ISGID));
         // The source's last-write time, or the next run would copy the pair back and forth.
         const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-        if (futimens(out.get(), times) != 0)
-            error = errno;
-    }
-    if (!error && ::close(out.release()) != 0)
-        error = errno;
-    if (!error && renameat(toDir.get(), tempName.constData(), toDir.get(),
-                           QFile::encodeName(toName).constData()) != 0)
-        error = errno;
-    if (error)
-        unlinkat(toDir.get(), tempName.constData(), 0);
-    return error;
+        return futimens(out, times) != 0 ? errno : 0;
+    });
 }
 
 } // namespace duv

@@ -11,6 +11,7 @@
 #include <QString>
 #include <ctime>
 #include <functional>
+#include <sys/types.h>
 #include <vector>
 
 namespace duv {
@@ -54,6 +55,14 @@ constexpr qint64 kCopySlice = qint64(1) << 22;
 int CopyTreeFile(const QString& fromRoot, const QString& fromPath, const QString& toRoot,
                  const QString& toPath, QString* writtenPath = nullptr,
                  const std::function<void()>& idle = {});
+
+// Writes a new file through write (given its descriptor, returning 0 or an error number) in
+// the open folder dirFd and renames it over name there: a link of that name is replaced, never
+// written through, and a failed write leaves the old file as it was. The new file is made
+// with the permissions mode (less the umask) under a name the tree listing never shows.
+// Returns 0, or the error number.
+int ReplaceFileAt(int dirFd, const QByteArray& name, mode_t mode,
+                  const std::function<int(int fd)>& write);
 
 // root and a relative path with one "/" between.
 QString JoinTreePath(const QString& root, const QString& path);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace duv;
 using namespace duv::test;
@@ -31,7 +32,11 @@ struct FtpUi
     QProgressBar* progress = page.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
 
     QString localFolder() const { return work.filePath(QStringLiteral("local")); }
-    QString onServer(const QString& name) const { return serverRoot.filePath(name); }
+    // Joined as text: QTemporaryDir::filePath refuses a name with a leading ":".
+    QString onServer(const QString& name) const
+    {
+        return serverRoot.path() + QLatin1Char('/') + name;
+    }
 
     bool start(const QStringList& arguments = {},
                const QString& password = QStringLiteral("secret"))
@@ -73,6 +78,32 @@ struct FtpUi
     }
 };
 
+// The permission bits of a file itself, not of what a link leads to.
+int modeOf(const QString& path)
+{
+    struct stat st;
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// Makes folder the current one for as long as it lives: anything written by a relative path
+// lands there.
+class CurrentFolder
+{
+public:
+    explicit CurrentFolder(const QString& folder) : m_old(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_old); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString m_old;
+};
+
 } // namespace
 
 class TestFtp : public QObject
@@ -81,11 +112,15 @@ class TestFtp : public QObject
 private Q_SLOTS:
     void connectAndList();
     void wrongPasswordIsLogged();
-    void uploadTwoFiles();
+    void uploadSelectedFiles();
     void downloadReplacesLocalCopy();
+    void downloadReplacesLinkNotItsTarget_data();
+    void downloadReplacesLinkNotItsTarget();
     void deleteSkipsNamesWithoutDot();
     void deleteDeclinedKeepsFiles();
     void changeFolderAndBack();
+    void plainFileNames_data();
+    void plainFileNames();
     void hostileNameIsNotWrittenOutside();
     void secondOperationIsRefusedWhileOneRuns();
     void emptySelectionsAreReported_data();
@@ -132,7 +167,7 @@ void TestFtp::wrongPasswordIsLogged()
     QCOMPARE(ui.remoteNames(), QStringList{QStringLiteral("a.txt")});
 }
 
-void TestFtp::uploadTwoFiles()
+void TestFtp::uploadSelectedFiles()
 {
     TestEnvironment env;
     ScriptedDialogs box;
@@ -142,18 +177,21 @@ void TestFtp::uploadTwoFiles()
     const QByteArray binary("line\r\nnext\n\0\xff\x1a end", 18);
     writeFile(ui.localFolder() + QStringLiteral("/data.bin"), binary);
     writeFile(ui.localFolder() + QStringLiteral("/notes.txt"), "notes\r\n");
+    // A leading colon is no resource path here, only part of the name.
+    writeFile(ui.localFolder() + QStringLiteral("/:colon.txt"), "colon");
     writeFile(ui.localFolder() + QStringLiteral("/left.txt"), "stays here");
     ui.page.setLocalFolder(ui.localFolder());
-    QCOMPARE(ui.local->count(), 3);
-    FtpUi::select(ui.local, {QStringLiteral("data.bin"), QStringLiteral("notes.txt")});
+    QCOMPARE(ui.local->count(), 4);
+    FtpUi::select(ui.local, {":colon.txt", "data.bin", "notes.txt"});
     ui.button("btnUpload")->click();
-    QCOMPARE(ui.lines(),
-             (QStringList{"Connected to 127.0.0.1", "Uploaded: data.bin", "Uploaded: notes.txt"}));
+    QCOMPARE(ui.lines(), (QStringList{"Connected to 127.0.0.1", "Uploaded: :colon.txt",
+                                      "Uploaded: data.bin", "Uploaded: notes.txt"}));
     QCOMPARE(readFile(ui.onServer(QStringLiteral("data.bin"))), binary);
     QCOMPARE(readFile(ui.onServer(QStringLiteral("notes.txt"))), QByteArray("notes\r\n"));
+    QCOMPARE(readFile(ui.onServer(QStringLiteral(":colon.txt"))), QByteArray("colon"));
     QVERIFY(!QFileInfo::exists(ui.onServer(QStringLiteral("left.txt"))));
-    QCOMPARE(ui.progress->maximum(), 2);
-    QCOMPARE(ui.progress->value(), 2);
+    QCOMPARE(ui.progress->maximum(), 3);
+    QCOMPARE(ui.progress->value(), 3);
     // The remote list is not refreshed by an upload.
     QCOMPARE(ui.remote->count(), 0);
 }
@@ -168,19 +206,68 @@ void TestFtp::downloadReplacesLocalCopy()
     writeFile(ui.onServer(QStringLiteral("report.txt")), fresh);
     writeFile(ui.onServer(QStringLiteral("other.txt")), "other");
     QVERIFY(ui.start());
-    writeFile(ui.localFolder() + QStringLiteral("/report.txt"), "old copy");
+    const QString local = ui.localFolder() + QStringLiteral("/report.txt");
+    writeFile(local, "old copy");
+    // A private file stays private.
+    QVERIFY(QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner));
     ui.button("btnConnect")->click();
     FtpUi::select(ui.remote, {QStringLiteral("report.txt")});
     ui.button("btnDownload")->click();
     QCOMPARE(ui.lines(), (QStringList{"Connected to 127.0.0.1", "Downloaded: report.txt",
                                       "Download complete."}));
-    QCOMPARE(readFile(ui.localFolder() + QStringLiteral("/report.txt")), fresh);
+    QCOMPARE(readFile(local), fresh);
+    QCOMPARE(modeOf(local), 0600);
     QVERIFY(!QFileInfo::exists(ui.localFolder() + QStringLiteral("/other.txt")));
     // Download ends the connection: the next operation connects again.
     FtpUi::select(ui.remote, {QStringLiteral("other.txt")});
     ui.button("btnDownload")->click();
     QCOMPARE(ui.lines().mid(3), (QStringList{"Connected to 127.0.0.1", "Downloaded: other.txt",
                                              "Download complete."}));
+}
+
+void TestFtp::downloadReplacesLinkNotItsTarget_data()
+{
+    // What the local link of the downloaded name leads to, in the work folder beside "local".
+    QTest::addColumn<QString>("leadsTo");
+    QTest::newRow("a file") << "file";
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestFtp::downloadReplacesLinkNotItsTarget()
+{
+    QFETCH(QString, leadsTo);
+    TestEnvironment env;
+    ScriptedDialogs box;
+    FtpUi ui;
+    writeFile(ui.onServer(QStringLiteral("report.txt")), "from the server");
+    QVERIFY(ui.start());
+    const QString outside = ui.work.filePath(QStringLiteral("outside"));
+    if (leadsTo == QLatin1String("file"))
+        writeFile(outside, "not to be touched");
+    else if (leadsTo == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(outside));
+    const QString local = ui.localFolder() + QStringLiteral("/report.txt");
+    QVERIFY(QFile::link(outside, local));
+
+    ui.button("btnConnect")->click();
+    FtpUi::select(ui.remote, {QStringLiteral("report.txt")});
+    ui.button("btnDownload")->click();
+
+    QCOMPARE(ui.lines(), (QStringList{"Connected to 127.0.0.1", "Downloaded: report.txt",
+                                      "Download complete."}));
+    // The link itself became the downloaded file; where it led is as it was.
+    QVERIFY(!QFileInfo(local).isSymLink());
+    QCOMPARE(readFile(local), QByteArray("from the server"));
+    QCOMPARE(QDir(ui.localFolder())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("report.txt")});
+    if (leadsTo == QLatin1String("file"))
+        QCOMPARE(readFile(outside), QByteArray("not to be touched"));
+    else if (leadsTo == QLatin1String("folder"))
+        QVERIFY(QDir(outside).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    else
+        QVERIFY(!QFileInfo::exists(outside));
 }
 
 void TestFtp::deleteSkipsNamesWithoutDot()
@@ -260,6 +347,30 @@ void TestFtp::changeFolderAndBack()
     QCOMPARE(ui.remoteNames(), (QStringList{"sub folder", "top.txt"}));
 }
 
+void TestFtp::plainFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("name") << "report.txt" << true;
+    QTest::newRow("hidden") << ".profile" << true;
+    QTest::newRow("colon inside") << "a:b.txt" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("up") << "../evil" << false;
+    QTest::newRow("absolute") << "/etc/evil" << false;
+    QTest::newRow("backslash") << "..\\evil" << false;
+    QTest::newRow("resource") << ":evil" << false;
+    QTest::newRow("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << false;
+}
+
+void TestFtp::plainFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(FtpSession::isPlainFileName(name), plain);
+}
+
 void TestFtp::hostileNameIsNotWrittenOutside()
 {
     TestEnvironment env;
@@ -267,17 +378,22 @@ void TestFtp::hostileNameIsNotWrittenOutside()
     FtpUi ui;
     writeFile(ui.onServer(QStringLiteral("good.txt")), "good");
     writeFile(ui.onServer(QStringLiteral("evil")), "planted");
+    writeFile(ui.onServer(QStringLiteral(":evil")), "planted");
     QVERIFY(ui.start({QStringLiteral("--hostile")}));
+    // A name taken for a path of its own would land in the current folder.
+    const CurrentFolder current(ui.work.path());
     ui.button("btnConnect")->click();
-    QCOMPARE(ui.remoteNames(), (QStringList{"../evil", "good.txt"}));
-    FtpUi::select(ui.remote, {"../evil", "good.txt"});
+    QCOMPARE(ui.remoteNames(), (QStringList{"../evil", ":evil", "good.txt"}));
+    FtpUi::select(ui.remote, {"../evil", ":evil", "good.txt"});
     ui.button("btnDownload")->click();
     const QStringList lines = ui.lines();
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 5);
     QVERIFY2(lines[1].startsWith(QStringLiteral("Download error: ")), qPrintable(lines[1]));
-    QVERIFY(lines[1].contains(QStringLiteral("../evil")));
-    QCOMPARE(lines[2], QStringLiteral("Downloaded: good.txt"));
-    QCOMPARE(lines[3], QStringLiteral("Download complete."));
+    QVERIFY(lines[1].contains(QStringLiteral("\"../evil\"")));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Download error: ")), qPrintable(lines[2]));
+    QVERIFY(lines[2].contains(QStringLiteral("\":evil\"")));
+    QCOMPARE(lines[3], QStringLiteral("Downloaded: good.txt"));
+    QCOMPARE(lines[4], QStringLiteral("Download complete."));
     QCOMPARE(QDir(ui.work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("local")});
     QCOMPARE(

@@ -2,7 +2,7 @@
 """A loopback FTP server for the FTP client's tests.
 
 Serves --root to one user (--user/--password) on 127.0.0.1:--port, active mode included.
-With --hostile the name lists contain a name that leads out of the client's folder.
+With --hostile the name lists contain names that lead out of the client's folder.
 Prints READY once it listens.
 """
 import argparse
@@ -15,10 +15,11 @@ from pyftpdlib.servers import FTPServer
 
 
 class HostileHandler(FTPHandler):
-    """Lists a name with a path in it, as a malicious server could."""
+    """Lists a name with a path in it and one that Qt takes for a resource path, as a
+    malicious server could."""
 
     def ftp_NLST(self, path):
-        self.push_dtp_data(b"../evil\r\ngood.txt\r\n", cmd="NLST")
+        self.push_dtp_data(b"../evil\r\n:evil\r\ngood.txt\r\n", cmd="NLST")
         return path
 
 
