@@ -299,12 +299,9 @@ void FtpPage::deleteRemoteFiles()
         if (!self)
             return;
     }
-    if (!refreshRemoteList()) {
-        const QString error = m_session.errorText();
-        m_session.disconnect();
-        dialogs().showError(error);
-        return;
-    }
+    // Like every other failure of the loop, a listing that fails is told in the log.
+    if (!refreshRemoteList())
+        log(QStringLiteral("List error: ") + m_session.errorText());
     m_session.disconnect();
     log(QStringLiteral("Delete operation completed."));
 }

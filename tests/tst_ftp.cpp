@@ -118,6 +118,7 @@ private Q_SLOTS:
     void downloadReplacesLinkNotItsTarget();
     void deleteSkipsNamesWithoutDot();
     void deleteDeclinedKeepsFiles();
+    void failedListingAfterDeleteIsLogged();
     void changeFolderAndBack();
     void plainFileNames_data();
     void plainFileNames();
@@ -313,6 +314,43 @@ void TestFtp::deleteDeclinedKeepsFiles()
     QCOMPARE(box.questions.size(), 1);
     QVERIFY(QFileInfo::exists(ui.onServer(QStringLiteral("a.txt"))));
     QCOMPARE(ui.lines().size(), 1);
+}
+
+void TestFtp::failedListingAfterDeleteIsLogged()
+{
+    TestEnvironment env;
+    ScriptedDialogs box;
+    box.yesNoAnswers << true;
+    FtpUi ui;
+    writeFile(ui.onServer(QStringLiteral("sub/x.txt")), "x");
+    QVERIFY(ui.start());
+    ui.button("btnConnect")->click();
+    ui.page.changeRemoteFolder(QStringLiteral("sub"));
+    FtpUi::select(ui.remote, {QStringLiteral("x.txt")});
+    // Someone else removes the emptied folder on the server while the window's events run.
+    QTimer remover;
+    remover.setInterval(0);
+    QObject::connect(&remover, &QTimer::timeout, [&] {
+        if (!QFileInfo::exists(ui.onServer(QStringLiteral("sub/x.txt")))) {
+            QDir(ui.serverRoot.path()).rmdir(QStringLiteral("sub"));
+            remover.stop();
+        }
+    });
+    remover.start();
+
+    ui.page.deleteRemoteFiles();
+
+    QVERIFY(!QFileInfo::exists(ui.onServer(QStringLiteral("sub"))));
+    const QStringList lines = ui.lines();
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[2], QStringLiteral("Deleted: x.txt"));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("List error: 550")), qPrintable(lines[3]));
+    QCOMPARE(lines[4], QStringLiteral("Delete operation completed."));
+    QVERIFY(box.errors.isEmpty());
+    QCOMPARE(box.shown, box.questions);
+    // The connection was closed all the same: the next operation logs in again.
+    ui.button("btnConnect")->click();
+    QCOMPARE(ui.lines().last(), QStringLiteral("Connected to 127.0.0.1"));
 }
 
 void TestFtp::changeFolderAndBack()
