@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -253,6 +254,94 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->messages, (QStringList{kReminder, "File not found: " + path}));
         QCOMPARE(books.cell(1, 1), QStringLiteral("Dune"));
         QCOMPARE(m_io->lastImportPath(), path);
+    }
+
+    void importMakesANewTableAndTrashesTheOldFile()
+    {
+        GridTable& books = *m_grids->grids.books;
+        m_env->writeDataFile(QStringLiteral("Book.csv"), "#,Title,Notes\r\n1,Dune,Ann's note\r\n");
+        books.replaceRows({{"#", "Title", "Notes"}, {"1", "Dune", "Ann's note"}}, 12);
+        // The new file's record is shorter than the old row: the old note must not survive.
+        const QString path = m_env->drive() + QStringLiteral("/in.csv");
+        writeFile(path, "#,Title\r\n1,Emma\r\n");
+        m_dialogs->fileAnswers << path;
+        m_io->importCsv(QStringLiteral("Books"));
+        QCOMPARE(books.cell(1, 1), QStringLiteral("Emma"));
+        QCOMPARE(books.cell(1, 2), QString());
+        QCOMPARE(books.columnCount(), 12);
+        // The replaced file can be taken back from the trash.
+        const QString trashed =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/Trash/files/Book.csv");
+        QCOMPARE(test::readFile(trashed), QByteArray("#,Title,Notes\r\n1,Dune,Ann's note\r\n"));
+    }
+
+    void importRefusesWhatIsNoTable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // grown to this size (sparse) when larger than bytes
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("binary") << QByteArray("#,Title\r\n1,\0\x01\x02", 14) << qint64(0)
+                                << QStringLiteral("it is not a text file.");
+        QTest::newRow("over 256 MB") << QByteArray("#,Title\r\n") << qint64(257) * 1024 * 1024
+                                     << QStringLiteral("it is larger than 256 MB.");
+    }
+
+    void importRefusesWhatIsNoTable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(QString, reason);
+        GridTable& books = *m_grids->grids.books;
+        books.setRow(1, {"1", "Dune"});
+        const QString path = m_env->drive() + QStringLiteral("/in.csv");
+        writeFile(path, bytes);
+        if (size > 0)
+            QVERIFY(QFile::resize(path, size));
+        m_dialogs->fileAnswers << path;
+        m_io->importCsv(QStringLiteral("Books"));
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QVERIFY2(m_dialogs->errors.first().contains(reason), qPrintable(m_dialogs->errors.first()));
+        QCOMPARE(books.cell(1, 1), QStringLiteral("Dune"));
+        QVERIFY(!QFileInfo::exists(m_env->dataPath(QStringLiteral("Book.csv"))));
+    }
+
+    void exportReadsAListItsPageHasNotLoaded()
+    {
+        // The bill tracker reads "Invoice.csv" only when its page is shown; an export before
+        // that still writes the bills.
+        m_env->writeDataFile(QStringLiteral("Invoice.csv"),
+                             "Company:,Date Saved:,Amount of Bill:,Image:,Currency:,Notes:\r\n"
+                             "Power,\"Jan, 05, 2026\",12.00,,CAD,\r\n");
+        const QString exported = m_env->drive() + QStringLiteral("/bills.csv");
+        chooseList(QStringLiteral("Bill Tracker"));
+        m_dialogs->fileAnswers << exported;
+        m_io->exportCsv(QStringLiteral("Bills"));
+        QVERIFY(test::readFile(exported).contains("Power,\"Jan, 05, 2026\",12.00"));
+    }
+
+    void lockedRecordsLeaveOnlyWhenReleased()
+    {
+        // The main window hands the lock's answer in; refused, nothing is asked or written.
+        QList<CatalogueEntry> entries = StandardCatalogues(m_grids->grids);
+        QList<ExportList> lists = StandardExportLists(m_grids->grids);
+        int asked = 0;
+        for (CatalogueEntry& e : entries)
+            if (e.id == QLatin1String("Passwords"))
+                e.release = [&asked] { return ++asked, false; };
+        for (ExportList& l : lists)
+            if (l.name == QLatin1String("Password Keeper"))
+                l.release = [&asked] { return ++asked, false; };
+        ImportExport io(*m_host, entries, lists, *m_selectList);
+        m_dialogs->fileAnswers << m_env->drive() + QStringLiteral("/a.csv")
+                               << m_env->drive() + QStringLiteral("/b.csv");
+        io.importCsv(QStringLiteral("Passwords"));
+        io.exportHtml(QStringLiteral("Passwords"));
+        chooseList(QStringLiteral("Password Keeper"));
+        io.exportCsv(QStringLiteral("Books"));
+        QCOMPARE(asked, 3);
+        QVERIFY(m_dialogs->chooserCaptions.isEmpty());
+        QCOMPARE(m_dialogs->fileAnswers.size(), 2);
     }
 
     void importCancelled()

@@ -2,6 +2,7 @@
 #include "app/MegaMenuBar.h"
 #include "app/Navigation.h"
 #include "app/TForm1.h"
+#include "services/TForm2.h"
 #include "services/ToolPanelTab.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -9,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBox>
+#include <QTreeWidget>
 #include <memory>
 
 using namespace duv;
@@ -43,6 +47,9 @@ private Q_SLOTS:
     void everyControlHasAName();
     void languageAtStartAndFromTheMenu();
     void themeChooserFromTheToolsMenu();
+    void lockedTablesLeaveOnlyWithTheirPassword_data();
+    void lockedTablesLeaveOnlyWithTheirPassword();
+    void restoreReloadsTheReminderList();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -58,6 +65,74 @@ void TestMainWindow::init()
     m_window = std::make_unique<TForm1>();
     QVERIFY(m_window->started());
     m_window->show();
+}
+
+void TestMainWindow::lockedTablesLeaveOnlyWithTheirPassword_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("lockFile");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("password list as HTML") << "ExportHTML_Passwords"
+                                           << "Password.ini"
+                                           << "password list";
+    QTest::newRow("password list import") << "ImportCSV_Passwords"
+                                          << "Password.ini"
+                                          << "password list";
+    QTest::newRow("diary as HTML") << "ExportHTML_Diary"
+                                   << "Diary/Password.ini"
+                                   << "diary";
+}
+
+void TestMainWindow::lockedTablesLeaveOnlyWithTheirPassword()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, lockFile);
+    QFETCH(QString, what);
+    m_window.reset();
+    m_env->writeDataFile(lockFile, "secret");
+    m_window = std::make_unique<TForm1>();
+    TForm2 selectList;
+    m_window->connectServices(selectList);
+    m_window->show();
+    QAction* entry = m_window->findChild<QAction*>(action);
+    QVERIFY(entry);
+    m_box->messages.clear();
+    m_box->chooserCaptions.clear();
+
+    // Cancelled, then wrong: refused before any file dialog.
+    entry->trigger();
+    m_box->textAnswers.enqueue(QStringLiteral("guess"));
+    entry->trigger();
+    QVERIFY(m_box->chooserCaptions.isEmpty());
+    QCOMPARE(m_box->messages.size(), 2);
+    QVERIFY(m_box->messages.at(0).contains(QStringLiteral("The %1 stays locked").arg(what)));
+    QVERIFY(m_box->messages.at(1).startsWith(QStringLiteral("Incorrect password: the ") + what));
+
+    // The right password lets the operation go on to its file dialog.
+    m_box->textAnswers.enqueue(QStringLiteral("secret"));
+    entry->trigger();
+    QCOMPARE(m_box->chooserCaptions.size(), 1);
+}
+
+void TestMainWindow::restoreReloadsTheReminderList()
+{
+    const QString backup = m_env->dataPath(QStringLiteral("Backup/AdvListView2.csv"));
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    test::writeFile(backup, "Call the plumber\r\n\"Milk, eggs\"\r\n");
+    TForm2 selectList;
+    m_window->connectServices(selectList);
+    m_box->fileAnswers << backup;
+    m_box->yesNoAnswers.enqueue(true);
+    m_window->findChild<QAction*>(QStringLiteral("RestoreFile1"))->trigger();
+    auto* list = m_window->findChild<QTreeWidget*>(QStringLiteral("AdvListView2"));
+    QVERIFY(list);
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("Milk, eggs"));
+    // The close writes what the panel shows: the restored list, not the old one.
+    m_window->close();
+    m_window.reset();
+    QCOMPARE(m_env->readDataFile(QStringLiteral("AdvListView2.csv")),
+             QByteArray("Call the plumber\r\n\"Milk, eggs\"\r\n"));
 }
 
 void TestMainWindow::cleanup()
@@ -127,7 +202,9 @@ void TestMainWindow::megaItemsShowTheirPages()
     Q_EMIT bar3->itemClicked(13);
     Q_EMIT bar3->itemClicked(-1);
     QCOMPARE(m_window->currentPage(), int(PageBookCollection));
-    m_window->megaMenu(1)->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu1_Item13"))->click();
+    m_window->megaMenu(1)
+        ->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu1_Item13"))
+        ->click();
     QCOMPARE(m_window->currentPage(), int(PageGameCollection));
 }
 
@@ -140,11 +217,15 @@ void TestMainWindow::navigationPanelShowsItsPage()
 
 void TestMainWindow::barClickSyncsNavigation()
 {
-    m_window->megaMenu(1)->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu1_Item4"))->click();
+    m_window->megaMenu(1)
+        ->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu1_Item4"))
+        ->click();
     QCOMPARE(m_window->currentPage(), int(PageExpenses));
     QCOMPARE(m_window->navigationBar()->currentIndex(), 4);
     // A page without a panel of its own leaves the navigation bar where it is.
-    m_window->megaMenu(3)->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu3_Item2"))->click();
+    m_window->megaMenu(3)
+        ->findChild<QAbstractButton*>(QStringLiteral("AdvSmoothMegaMenu3_Item2"))
+        ->click();
     QCOMPARE(m_window->currentPage(), int(PageHolidays));
     QCOMPARE(m_window->navigationBar()->currentIndex(), 4);
 }
@@ -219,7 +300,8 @@ void TestMainWindow::webLinksReportFailure()
     QCOMPARE(shell.openedUrls.size(), 1);
     QVERIFY(shell.openedUrls.first().isValid());
     QCOMPARE(m_box->messages,
-             reported ? QStringList{QStringLiteral("Unable to open browser. Please check your internet connection.")}
+             reported ? QStringList{QStringLiteral(
+                            "Unable to open browser. Please check your internet connection.")}
                       : QStringList());
 }
 
@@ -247,8 +329,8 @@ void TestMainWindow::everyControlHasAName()
             !qobject_cast<QAbstractItemView*>(button->parentWidget()))
             QVERIFY2(!button->text().isEmpty() || !button->accessibleName().isEmpty(),
                      qPrintable(button->objectName() + QLatin1Char(' ') +
-                                QLatin1String(button->metaObject()->className()) + QLatin1Char(' ') +
-                                button->parentWidget()->objectName()));
+                                QLatin1String(button->metaObject()->className()) +
+                                QLatin1Char(' ') + button->parentWidget()->objectName()));
     for (QAction* action : m_window->menuBar()->findChildren<QAction*>())
         if (!action->isSeparator() && !action->objectName().isEmpty())
             QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));
@@ -258,8 +340,9 @@ void TestMainWindow::languageAtStartAndFromTheMenu()
 {
     m_env->writeDataFile(QStringLiteral("Languages/Lang_EN.ini"),
                          "[MenuFile]\r\nDiary=My Journal\r\n");
-    m_env->writeDataFile(QStringLiteral("Languages/Lang_DE.ini"),
-                         "[MenuFile]\r\nDiary=Tagebuch\r\n[MenuIE]\r\nImportTo=Importieren nach...\r\n");
+    m_env->writeDataFile(
+        QStringLiteral("Languages/Lang_DE.ini"),
+        "[MenuFile]\r\nDiary=Tagebuch\r\n[MenuIE]\r\nImportTo=Importieren nach...\r\n");
     m_window.reset(new TForm1);
     auto* diary = m_window->findChild<QAction*>(QStringLiteral("Diary2"));
     QCOMPARE(diary->text(), QStringLiteral("My Journal"));
@@ -277,7 +360,8 @@ void TestMainWindow::languageAtStartAndFromTheMenu()
     m_window->findChild<QAction*>(QStringLiteral("Language_DE"))->trigger();
     QVERIFY(m_window->close());
     m_window.reset(new TForm1);
-    QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("Diary2"))->text(), QStringLiteral("My Journal"));
+    QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("Diary2"))->text(),
+             QStringLiteral("My Journal"));
     QVERIFY(m_box->shown.isEmpty());
 }
 

@@ -39,9 +39,11 @@ std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const 
     return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
 }
 
-std::optional<QString> ScriptedDialogs::inputPassword(const QString& caption, const QString& prompt)
+std::optional<QString> ScriptedDialogs::inputPassword(const QString&, const QString& prompt)
 {
-    return inputText(caption, prompt, QString());
+    shown << prompt;
+    questions << prompt;
+    return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
 }
 
 QString ScriptedDialogs::nextFile(const QString& caption, const QString& folder)

@@ -54,7 +54,7 @@ public:
     // The file the last printer was pointed at.
     QString printedFile() const { return m_printedFile; }
 
-    // Answered from textAnswers, like inputText.
+    // Answered from textAnswers, like inputText; the prompt is recorded as a question.
     std::optional<QString> inputPassword(const QString& caption, const QString& prompt) override;
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
