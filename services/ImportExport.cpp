@@ -13,7 +13,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace duv {
 
@@ -36,10 +35,6 @@ QString importRefusal(const QString& path)
         return refused + error;
     if (bytes->contains('\0'))
         return refused + QStringLiteral("it is not a text file.\n") + path;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    [[maybe_unused]] const QString decoded = utf8(*bytes);
-    if (utf8.hasError() && DecodeText(*bytes).contains(QChar::ReplacementCharacter))
-        return refused + QStringLiteral("its text cannot be read.\n") + path;
     return {};
 }
 

@@ -279,6 +279,19 @@ bool RecordForm::RemoveCurrentRow()
     return true;
 }
 
+bool RecordForm::sortAndSave(int column, QList<QStringList> before, int currentBefore,
+                             const std::function<bool()>& saveTable)
+{
+    const Hold hold(*this);
+    m_table.sortByColumn(column);
+    if (!m_table.hasDataRow() || (saveTable ? saveTable() : save()))
+        return true;
+    // The error was shown; memory goes back to what the file still holds.
+    m_table.replaceRows(std::move(before), m_table.columnCount());
+    m_table.setCurrentRow(currentBefore);
+    return false;
+}
+
 void RecordForm::ClearRecordFields()
 {
     // Empty fields show no record: a Save now must not write them over the current one.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,13 @@ public:
     bool DeleteRecord();
     bool RemoveCurrentRow();
     void ClearRecordFields();
+
+    // For pages that keep their list sorted after every change: sorts on the column, the
+    // current record staying current, and saves when the table has a data row (with saveTable
+    // when given, else to the table file). When the save fails the rows and the cursor go back
+    // to `before` and currentBefore. The fields stay as they are either way.
+    bool sortAndSave(int column, QList<QStringList> before, int currentBefore,
+                     const std::function<bool()>& saveTable = {});
 
 Q_SIGNALS:
     void recordShown(int row);

@@ -465,26 +465,18 @@ void ContactsPage::clearForm()
         RecordForm::setFieldText(field, QString());
     Edit_Web->setText(kWebPrefill);
     Memo_Card->clear();
+    m_form->forgetRecord();
 }
 
 bool ContactsPage::sortAndSave(const QList<QStringList>& before, int currentBefore)
 {
-    // The record just written stays current wherever the sort puts it; the fields stay as
-    // they are (cleared after an add and a delete, the record just written after an edit).
-    const RecordForm::Hold hold(*m_form);
-    m_contacts.sortByColumn(ColFullName);
-    if (!m_contacts.hasDataRow())
-        return true;
-    if (SaveTable(m_contacts, m_form->tableFilePath())) {
+    return m_form->sortAndSave(ColFullName, before, currentBefore, [this] {
+        if (!SaveTable(m_contacts, m_form->tableFilePath()))
+            return false;
         // From now on the close writes the file too, even if it was new.
         m_host.markFilePresent(QStringLiteral("Contacts_New.csv"));
         return true;
-    }
-    // SaveTable has told the user; memory goes back to what the file still holds.
-    QList<QStringList> rows = before;
-    m_contacts.replaceRows(std::move(rows), m_contacts.columnCount());
-    m_contacts.setCurrentRow(currentBefore);
-    return false;
+    });
 }
 
 void ContactsPage::addContact()
@@ -500,7 +492,6 @@ void ContactsPage::addContact()
     showContactCount();
     // The photo box keeps showing the picture just added.
     clearForm();
-    m_form->forgetRecord();
     dialogs().showMessage(kAdded);
 }
 
@@ -539,13 +530,12 @@ void ContactsPage::deleteContact()
     // A contact the file still holds keeps its photo.
     if (!sortAndSave(before, row))
         return;
-    // The photo goes with its contact, wherever it lies; to the desktop's trash where there is
-    // one, so a slip can still be undone there.
+    // Otherwise the photo goes with its contact, wherever it lies; to the desktop's trash
+    // where there is one, so a slip can still be undone there.
     if (!photo.trimmed().isEmpty() && QFileInfo(photo).isFile())
         MoveFileToTrash(photo);
     showContactCount();
     clearForm();
-    m_form->forgetRecord();
     Image_Contact->clear();
     dialogs().showMessage(kDeleted);
 }
@@ -553,7 +543,6 @@ void ContactsPage::deleteContact()
 void ContactsPage::clearContact()
 {
     clearForm();
-    m_form->forgetRecord();
     Image_Contact->clear();
 }
 

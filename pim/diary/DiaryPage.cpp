@@ -243,10 +243,7 @@ void DiaryPage::mirrorNotes()
 
 void DiaryPage::clearNote()
 {
-    m_form->forgetRecord();
-    Memo_Diary->clear();
-    Edit_DiaryName->clear();
-    Edit_PicturePath->clear();
+    m_form->ClearRecordFields();
     Image_Diary->clear();
 }
 
@@ -311,19 +308,12 @@ void DiaryPage::addImage()
 
 bool DiaryPage::sortAndSave(const QList<QStringList>& before, int currentBefore)
 {
-    // The fields already show the note just written; they stay as typed if the save fails.
-    const RecordForm::Hold hold(*m_form);
-    m_diary.sortByColumn(ColName);
-    if (m_diary.rowCount() <= 1)
-        return true;
-    if (SaveTable(m_diary, DataPath(kTableFile))) {
+    return m_form->sortAndSave(ColName, before, currentBefore, [this] {
+        if (!SaveTable(m_diary, DataPath(kTableFile)))
+            return false;
         m_host.markFilePresent(kTableFile);
         return true;
-    }
-    // The error was shown; the table stays as it was before.
-    m_diary.replaceRows(QList<QStringList>(before), m_diary.columnCount());
-    m_diary.setCurrentRow(currentBefore);
-    return false;
+    });
 }
 
 void DiaryPage::addNote()

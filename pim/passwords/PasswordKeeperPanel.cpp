@@ -328,10 +328,7 @@ void PasswordKeeperPanel::lock()
     Panel_ChangePassword->hide();
     Edit_NewPassword->clear();
     // Nothing of the last record stays behind the prompt.
-    for (QLineEdit* line :
-         {Edit_Description, Edit_UserName, Edit_Website, Edit_Password, Edit_Category})
-        line->clear();
-    Memo_Comment->clear();
+    m_form->ClearRecordFields();
     Edit_Password->setEchoMode(QLineEdit::Password);
     setStrength(0);
     Panel_EnterPassword->show();
@@ -390,22 +387,6 @@ void PasswordKeeperPanel::changePassword()
 // ---------------------------------------------------------------------------------------------
 // Records
 
-QStringList PasswordKeeperPanel::fieldTexts() const
-{
-    return {Edit_Description->text(), Edit_UserName->text(), Edit_Website->text(),
-            Edit_Password->text(),    Edit_Category->text(), RecordForm::fieldText(Memo_Comment)};
-}
-
-void PasswordKeeperPanel::setFieldTexts(const QStringList& cells)
-{
-    Edit_Description->setText(cells.value(ColDescription));
-    Edit_UserName->setText(cells.value(ColUserName));
-    Edit_Website->setText(cells.value(ColWebsite));
-    Edit_Password->setText(cells.value(ColPassword));
-    Edit_Category->setText(cells.value(ColCategory));
-    RecordForm::setFieldText(Memo_Comment, cells.value(ColComment));
-}
-
 void PasswordKeeperPanel::showRecord()
 {
     GroupBox_Password->show();
@@ -425,16 +406,10 @@ bool PasswordKeeperPanel::save()
 
 bool PasswordKeeperPanel::sortAndSave(const QList<QStringList>& before, int currentBefore)
 {
-    // The record just written stays current wherever the sort puts it, and the fields keep it.
-    const RecordForm::Hold hold(*m_form);
-    m_passwords.sortByColumn(ColDescription);
-    if (!m_passwords.hasDataRow() || save()) {
-        m_form->ShowRecord();
-        return true;
-    }
-    m_passwords.replaceRows(QList<QStringList>(before), m_passwords.columnCount());
-    m_passwords.setCurrentRow(currentBefore);
-    return false;
+    if (!m_form->sortAndSave(ColDescription, before, currentBefore, [this] { return save(); }))
+        return false;
+    m_form->ShowRecord();
+    return true;
 }
 
 void PasswordKeeperPanel::addPassword()
@@ -446,7 +421,7 @@ void PasswordKeeperPanel::addPassword()
     {
         // The new record becomes the current one: the fields show it.
         const RecordForm::Hold hold(*m_form);
-        AppendGridRow(m_passwords, fieldTexts());
+        AppendGridRow(m_passwords, m_form->recordTexts());
         m_passwords.setCurrentRow(
             m_passwords.rowCount() > before.size() ? m_passwords.rowCount() - 1 : 1);
     }
@@ -461,7 +436,7 @@ void PasswordKeeperPanel::editPassword()
         return;
     const int row = m_passwords.currentRow();
     const QList<QStringList> before = m_passwords.rows();
-    const QStringList texts = fieldTexts();
+    const QStringList texts = m_form->recordTexts();
     for (int c = 0; c < ColumnCount; ++c)
         m_passwords.setCell(row, c, texts.at(c));
     if (sortAndSave(before, row))
@@ -470,8 +445,7 @@ void PasswordKeeperPanel::editPassword()
 
 void PasswordKeeperPanel::clearFields()
 {
-    setFieldTexts({});
-    m_form->forgetRecord();
+    m_form->ClearRecordFields();
     setStrength(0);
 }
 

@@ -83,8 +83,6 @@ private:
     QWidget* buildEditGroup();
     void wireEvents();
     void mount();
-    QStringList fieldTexts() const;
-    void setFieldTexts(const QStringList& cells);
     void setStrength(int value);
     // Sorts by description with the given record current, then saves; on a failed save the
     // rows go back to what they were and the error is shown.
