@@ -18,7 +18,8 @@ namespace duv {
 namespace {
 
 // Installation data under a resource folder, each file at its relative name in the data
-// root; files already there are kept.
+// root; files already there are kept. Folders are matched without letter case, so a data root
+// from Windows with "holidays" gets its missing years there, not in a second "Holidays".
 bool copyMissing(const QString& folder, QString* error)
 {
     const QString base = QStringLiteral(":/install");
@@ -26,7 +27,7 @@ bool copyMissing(const QString& folder, QString* error)
     QDirIterator it(base + folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
-        const QString target = root + source.mid(base.size());
+        const QString target = ResolvePath(root, source.mid(base.size()));
         if (QFileInfo::exists(target))
             continue;
         CreateFolderPath(QFileInfo(target).absolutePath());
@@ -67,7 +68,8 @@ bool InstallDataRoot(QString* error)
 bool InstallMissingProgramData(QString* error)
 {
     registerInstallData();
-    return copyMissing(QStringLiteral("/Holidays"), error);
+    return copyMissing(QStringLiteral("/Holidays"), error) &&
+           copyMissing(QStringLiteral("/Languages"), error);
 }
 
 } // namespace duv

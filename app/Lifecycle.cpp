@@ -43,6 +43,7 @@ void Lifecycle::loadTable(GridTable& table, const QString& relative)
         m_data.markPresent(relative);
         break;
     case LoadResult::Unreadable:
+        m_data.markUnreadable(relative);
         reportUnreadable(path, error);
         break;
     case LoadResult::Missing:
@@ -111,7 +112,8 @@ bool Lifecycle::create()
     if (!m_planner.open(&error))
         dialogs().showError(QStringLiteral("Cannot open \"%1\": %2").arg(database, error));
 
-    // Holiday year files come with the program; a data root without them gets them now.
+    // Holiday years and language files come with the program; a data root without them gets
+    // them now.
     if (!InstallMissingProgramData(&error))
         dialogs().showError(error);
 
@@ -153,6 +155,7 @@ bool Lifecycle::create()
             d.markPresent(QStringLiteral("PasswordKeeper.csv"));
             break;
         case LoadResult::Unreadable:
+            d.markUnreadable(QStringLiteral("PasswordKeeper.csv"));
             reportUnreadable(path, error);
             break;
         case LoadResult::Missing:
@@ -186,6 +189,9 @@ bool Lifecycle::create()
         loadTable(*d.sports[i], files::kSports[i]);
 
     prepareTables();
+    // What start-up did to the tables is their design, not a change of the user's.
+    for (GridTable* table : d.tables())
+        table->markUnchanged();
 
     CreateFolderPath(DataRoot());
     IniFile ftp(DataPath(files::kFtpSettings));
@@ -316,6 +322,7 @@ void Lifecycle::loadSecondaryWindowData()
     loadTable(m_data.lyrics, files::kLyrics);
     m_data.lyrics.setColumnWidths({130, 145, 0, 0, 0, 0});
     m_data.lyrics.sortByColumn(0);
+    m_data.lyrics.markUnchanged();
 }
 
 void Lifecycle::firstShow()
@@ -370,6 +377,7 @@ bool Lifecycle::close(CloseMode mode)
     struct Step {
         QString relative;
         Writer write;
+        const GridTable* table = nullptr; // a table is also written when it changed
     };
     const Step steps[] = {
         {QStringLiteral("AdvListView2.csv"), reminders(d.reminders1)},
@@ -380,37 +388,38 @@ bool Lifecycle::close(CloseMode mode)
         {QStringLiteral("Lyrics/imagelist.txt"), images(d.lyricsImages)},
         {QStringLiteral("Car/imagelist.txt"), images(d.carImages)},
         {QStringLiteral("Doc_Images/imagelist.txt"), images(d.docImages)},
-        {files::kLyrics, table(d.lyrics)},
-        {QStringLiteral("Movie.csv"), table(d.movies)},
-        {QStringLiteral("Book.csv"), table(d.books)},
+        {files::kLyrics, table(d.lyrics), &d.lyrics},
+        {QStringLiteral("Movie.csv"), table(d.movies), &d.movies},
+        {QStringLiteral("Book.csv"), table(d.books), &d.books},
         {QStringLiteral("Movies.txt"), text(d.serverRoot)},
-        {QStringLiteral("BirthDay.csv"), table(d.birthdays)},
+        {QStringLiteral("BirthDay.csv"), table(d.birthdays), &d.birthdays},
         {QStringLiteral("PasswordKeeper.csv"),
-         [&d](const QString& path, QString* error) { return WritePasswordTable(d.passwords, path, error); }},
+         [&d](const QString& path, QString* error) { return WritePasswordTable(d.passwords, path, error); },
+         &d.passwords},
         {QStringLiteral("Password.ini"), text(d.passwordLock)},
-        {QStringLiteral("Car1.csv"), table(d.cars)},
-        {QStringLiteral("Attach.csv"), table(d.attach)},
-        {QStringLiteral("Attach_Misc.csv"), table(d.attachMisc)},
-        {QStringLiteral("Drinks.csv"), table(d.drinks)},
-        {QStringLiteral("Music_Collection.csv"), table(d.music)},
-        {QStringLiteral("Expences_Good.csv"), table(d.expenses)},
+        {QStringLiteral("Car1.csv"), table(d.cars), &d.cars},
+        {QStringLiteral("Attach.csv"), table(d.attach), &d.attach},
+        {QStringLiteral("Attach_Misc.csv"), table(d.attachMisc), &d.attachMisc},
+        {QStringLiteral("Drinks.csv"), table(d.drinks), &d.drinks},
+        {QStringLiteral("Music_Collection.csv"), table(d.music), &d.music},
+        {QStringLiteral("Expences_Good.csv"), table(d.expenses), &d.expenses},
         {QStringLiteral("ToDoList.tod"),
          [&d](const QString& path, QString* error) { return d.todo.save(path, error); }},
-        {QStringLiteral("Game.csv"), table(d.games)},
-        {QStringLiteral("Contacts_New.csv"), table(d.contacts)},
-        {QStringLiteral("Food.csv"), table(d.food)},
+        {QStringLiteral("Game.csv"), table(d.games), &d.games},
+        {QStringLiteral("Contacts_New.csv"), table(d.contacts), &d.contacts},
+        {QStringLiteral("Food.csv"), table(d.food), &d.food},
         {QStringLiteral("Inventory/TreeLocations.txt"), lines(d.treeLocations)},
-        {QStringLiteral("Home_Inventory.csv"), table(d.inventory)},
-        {QStringLiteral("Diary.csv"), table(d.diary)},
-        {files::kSports[0], table(*d.sports[0])},
-        {files::kSports[1], table(*d.sports[1])},
-        {files::kSports[2], table(*d.sports[2])},
-        {files::kSports[3], table(*d.sports[3])},
-        {files::kSports[4], table(*d.sports[4])},
+        {QStringLiteral("Home_Inventory.csv"), table(d.inventory), &d.inventory},
+        {QStringLiteral("Diary.csv"), table(d.diary), &d.diary},
+        {files::kSports[0], table(*d.sports[0]), d.sports[0].get()},
+        {files::kSports[1], table(*d.sports[1]), d.sports[1].get()},
+        {files::kSports[2], table(*d.sports[2]), d.sports[2].get()},
+        {files::kSports[3], table(*d.sports[3]), d.sports[3].get()},
+        {files::kSports[4], table(*d.sports[4]), d.sports[4].get()},
     };
 
     for (const Step& step : steps) {
-        if (!d.mayWrite(step.relative))
+        if (step.table ? !d.mayWrite(step.relative, *step.table) : !d.mayWrite(step.relative))
             continue;
         if (step.relative == files::kLyrics && !d.lyrics.hasDataRow()) {
             box.showMessage(QStringLiteral("No lyric data to save."));

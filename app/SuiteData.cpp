@@ -10,4 +10,15 @@ SuiteData::SuiteData()
     artists.setRowCount(1);
 }
 
+QList<GridTable*> SuiteData::tables()
+{
+    QList<GridTable*> all = {&artists,     &attach,   &attachMisc, &birthdays, &books,  &cars,
+                             &contactList, &contacts, &drinks,     &expenses,  &food,   &inventory,
+                             &movies,      &music,    &diary,      &passwords, &lyrics, &games,
+                             &bills,       &holidays, &mp3Files};
+    for (auto& league : sports)
+        all << league.get();
+    return all;
+}
+
 } // namespace duv

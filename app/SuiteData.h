@@ -21,9 +21,10 @@ inline const QString kGeneralSettings = QStringLiteral("DUVSettings.ini");
 inline const QString kOmdbSettings = QStringLiteral("settings.ini");
 inline const QString kFtpSettings = QStringLiteral("FTPSettings.ini");
 inline const QString kLyrics = QStringLiteral("Lyrics.csv");
-inline const QString kSports[5] = {QStringLiteral("Sports/NFL.csv"), QStringLiteral("Sports/NBA.csv"),
-                                   QStringLiteral("Sports/MLB.csv"), QStringLiteral("Sports/NHL.csv"),
-                                   QStringLiteral("Sports/MLS.csv")};
+inline const QString kSports[5] = {
+    QStringLiteral("Sports/NFL.csv"), QStringLiteral("Sports/NBA.csv"),
+    QStringLiteral("Sports/MLB.csv"), QStringLiteral("Sports/NHL.csv"),
+    QStringLiteral("Sports/MLS.csv")};
 } // namespace files
 
 class SuiteData
@@ -80,12 +81,27 @@ public:
     ToDoList todo;
 
     // A file may be written at close only when it was read at start or its page made it:
-    // writing a file nobody loaded would replace a user's data with an empty table.
-    bool mayWrite(const QString& relative) const { return m_present.contains(relative); }
+    // writing a file nobody loaded would replace a user's data with an empty table. A table
+    // is also written when it changed since start-up, whether or not its page said so. A file
+    // that exists but could not be read is never written over.
+    bool mayWrite(const QString& relative) const
+    {
+        return m_present.contains(relative) && !m_unreadable.contains(relative);
+    }
+    bool mayWrite(const QString& relative, const GridTable& table) const
+    {
+        return !m_unreadable.contains(relative) &&
+               (m_present.contains(relative) || table.hasChanges());
+    }
     void markPresent(const QString& relative) { m_present.insert(relative); }
+    void markUnreadable(const QString& relative) { m_unreadable.insert(relative); }
+
+    // Every table held here, for what concerns them all.
+    QList<GridTable*> tables();
 
 private:
     QSet<QString> m_present;
+    QSet<QString> m_unreadable;
 };
 
 } // namespace duv

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace duv {
 
@@ -15,7 +16,9 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString DecodeCp1252(const QByteArray& bytes)
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+QString DecodeCp1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
@@ -26,15 +29,165 @@ QString DecodeCp1252(const QByteArray& bytes)
     return text;
 }
 
+// The Windows-1252 byte of a character, or -1 when it has none.
+int cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+QByteArray EncodeCp1252(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* d = out.data();
+    for (const QChar c : text)
+        *d++ = char(cp1252Byte(c.unicode()));
+    return out;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t min = 0, c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1, min = 0x80, c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2, min = 0x800, c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3, min = 0x10000, c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i <= extra)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 } // namespace
 
-QString DecodeText(const QByteArray& bytes)
+TextEncoding DetectEncoding(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (bytes.startsWith(kUtf8Mark))
+        return TextEncoding::Utf8WithMark;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BE;
+    return isUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+QString DecodeTextField(QByteArrayView bytes, TextEncoding* encoding)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    const bool valid = !utf8.hasError();
+    if (encoding)
+        *encoding = valid ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    return valid ? text : DecodeCp1252(bytes);
+}
+
+QString DecodeText(QByteArrayView bytes, TextEncoding* encoding)
+{
+    const TextEncoding found = DetectEncoding(bytes);
+    if (encoding)
+        *encoding = found;
+    constexpr auto kKeepMarks =
+        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless;
+    switch (found) {
+    case TextEncoding::Utf8WithMark:
+        return QStringDecoder(QStringConverter::Utf8, kKeepMarks).decode(bytes.sliced(3));
+    case TextEncoding::Utf16LE:
+        return QStringDecoder(QStringConverter::Utf16LE, kKeepMarks).decode(bytes.sliced(2));
+    case TextEncoding::Utf16BE:
+        return QStringDecoder(QStringConverter::Utf16BE, kKeepMarks).decode(bytes.sliced(2));
+    case TextEncoding::Utf8:
+        return QStringDecoder(QStringConverter::Utf8, kKeepMarks).decode(bytes);
+    case TextEncoding::Windows1252:
+        break;
+    }
     return DecodeCp1252(bytes);
+}
+
+bool FitsWindows1252(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && cp1252Byte(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+TextEncoding WritingEncoding(TextEncoding kept, bool fitsWindows1252, QChar first)
+{
+    switch (kept) {
+    case TextEncoding::Windows1252:
+        if (fitsWindows1252)
+            return kept;
+        break;
+    case TextEncoding::Utf8WithMark:
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return TextEncoding::Utf8WithMark;
+    case TextEncoding::Utf8:
+        break;
+    }
+    return first == QChar(0xFEFF) ? TextEncoding::Utf8WithMark : TextEncoding::Utf8;
+}
+
+QByteArray EncodeTextField(QStringView text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1252 && FitsWindows1252(text))
+        return EncodeCp1252(text);
+    return text.toUtf8();
+}
+
+QByteArray EncodeText(QStringView text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Windows1252:
+        return EncodeCp1252(text);
+    case TextEncoding::Utf8WithMark:
+        return kUtf8Mark + text.toUtf8();
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        QStringEncoder encoder(encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE,
+                               QStringEncoder::Flag::WriteBom);
+        return encoder.encode(text);
+    }
+    case TextEncoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+TextEncoding ExistingFileEncoding(const QString& path)
+{
+    const auto bytes = ReadFileBytes(path);
+    return bytes ? DetectEncoding(*bytes) : TextEncoding::Utf8;
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error)
@@ -75,7 +228,9 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 
 bool WriteTextFile(const QString& path, const QString& text, QString* error)
 {
-    return WriteFileAtomic(path, text.toUtf8(), error);
+    const TextEncoding encoding = WritingEncoding(ExistingFileEncoding(path), FitsWindows1252(text),
+                                                  text.isEmpty() ? QChar() : text.front());
+    return WriteFileAtomic(path, EncodeText(text, encoding), error);
 }
 
 } // namespace duv

@@ -16,18 +16,14 @@ GridTable::GridTable(int columns, int fixedColumns, QObject* parent)
       m_fixedColumns(fixedColumns)
 {
     m_rows.resize(2);
-    for (QStringList& r : m_rows)
-        r.resize(m_columns);
     m_widths.fill(kDefaultWidth, m_columns);
 }
 
 void GridTable::setRowCount(int rows)
 {
     rows = std::max(1, rows);
-    const int old = rowCount();
     m_rows.resize(rows);
-    for (int r = old; r < rows; ++r)
-        m_rows[r].resize(m_columns);
+    ++m_changes;
     clampCurrent();
     reapplyNarrowDown();
     Q_EMIT tableReset();
@@ -39,9 +35,12 @@ void GridTable::setColumnCount(int columns)
     if (columns == m_columns)
         return;
     m_columns = columns;
+    // Cells beyond a narrower table are gone; widening adds nothing to the rows.
     for (QStringList& r : m_rows)
-        r.resize(columns);
+        if (r.size() > columns)
+            r.resize(columns);
     m_widths.resize(columns, kDefaultWidth);
+    ++m_changes;
     Q_EMIT tableReset();
 }
 
@@ -49,17 +48,33 @@ QString GridTable::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
         return {};
-    return m_rows[row][column];
+    return at(m_rows[row], column);
+}
+
+const QString& GridTable::at(const QStringList& row, int column)
+{
+    static const QString empty;
+    return column < row.size() ? row[column] : empty;
+}
+
+QStringList GridTable::row(int row) const
+{
+    QStringList cells = m_rows.value(row);
+    cells.resize(m_columns);
+    return cells;
 }
 
 void GridTable::setCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
         return;
-    QString& target = m_rows[row][column];
-    if (target == text)
+    if (at(m_rows[row], column) == text)
         return;
-    target = text;
+    QStringList& cells = m_rows[row];
+    if (cells.size() <= column)
+        cells.resize(m_columns);
+    cells[column] = text;
+    ++m_changes;
     if (!m_narrowText.isEmpty())
         m_hiddenStale = true;
     Q_EMIT cellChanged(row, column);
@@ -129,7 +144,8 @@ void GridTable::clampCurrent()
 void GridTable::insertRow(int before)
 {
     before = std::clamp(before, 1, rowCount());
-    m_rows.insert(before, QStringList(m_columns));
+    m_rows.insert(before, QStringList());
+    ++m_changes;
     // The cursor stays on its record.
     const bool moved = before <= m_currentRow;
     if (moved) {
@@ -145,8 +161,10 @@ void GridTable::insertRow(int before)
 void GridTable::appendRow(const QStringList& cells)
 {
     QStringList r = cells;
-    r.resize(m_columns);
+    if (r.size() > m_columns)
+        r.resize(m_columns);
     m_rows.append(r);
+    ++m_changes;
     reapplyNarrowDown();
     Q_EMIT tableReset();
 }
@@ -156,6 +174,7 @@ void GridTable::removeRow(int row)
     if (row < 1 || row >= rowCount())
         return;
     m_rows.removeAt(row);
+    ++m_changes;
     // The cursor stays on its record; when that record is the one removed, the next one (or
     // the last) is current now, which is a different record as well.
     const bool moved = row <= m_currentRow;
@@ -185,6 +204,7 @@ void GridTable::removeSelectedRows()
         if (isRowHidden(r))
             m_rows[kept++] = std::move(m_rows[r]);
     m_rows.remove(kept, bottom - kept + 1);
+    ++m_changes;
     m_selTop = m_selBottom = std::min(top, rowCount() - 1);
     m_currentRow = m_selTop;
     reapplyNarrowDown();
@@ -200,7 +220,8 @@ void GridTable::sortByColumn(int column, Qt::SortOrder sortOrder)
     QList<int> order(rowCount() - 1);
     std::iota(order.begin(), order.end(), 1);
     auto less = [this, column](int a, int b) {
-        return QString::compare(m_rows[a][column], m_rows[b][column], Qt::CaseInsensitive) < 0;
+        return QString::compare(at(m_rows[a], column), at(m_rows[b], column), Qt::CaseInsensitive) <
+               0;
     };
     if (sortOrder == Qt::AscendingOrder)
         std::stable_sort(order.begin(), order.end(), less);
@@ -216,6 +237,7 @@ void GridTable::sortByColumn(int column, Qt::SortOrder sortOrder)
             current = i + 1;
     }
     m_rows = std::move(sorted);
+    ++m_changes;
     m_currentRow = current;
     m_selTop = m_selBottom = current;
     reapplyNarrowDown();
@@ -432,9 +454,7 @@ void GridTable::replaceRows(QList<QStringList>&& rows, int columns)
     if (m_rows.isEmpty())
         m_rows.append(QStringList());
     m_columns = std::max({1, columns, m_designColumns});
-    for (QStringList& r : m_rows)
-        if (r.size() != m_columns)
-            r.resize(m_columns);
+    ++m_changes;
     m_widths.resize(m_columns, kDefaultWidth);
     const int last = rowCount() - 1;
     m_currentRow = std::min(m_currentRow, last);

@@ -4,7 +4,8 @@
 // row and the selected range, and the rows a search text hides. Pure data: the grid widget
 // shows it, file operations read and write it, and there is never a second copy of a table.
 //
-// Cells are addressed (row, column) as Qt does.
+// Cells are addressed (row, column) as Qt does. A row holds only the cells it was given (a
+// short record of a file costs no more than its text); a cell beyond them reads as empty.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,7 +33,8 @@ public:
 
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
-    QStringList row(int row) const { return m_rows.value(row); }
+    // Every column of the row.
+    QStringList row(int row) const;
     void setRow(int row, const QStringList& cells);
     void setHeaders(const QStringList& headers);
 
@@ -66,7 +68,13 @@ public:
 
     // Replaces every row at once (the file reader's entry point); emits one reset.
     void replaceRows(QList<QStringList>&& rows, int columns);
+    // The rows as held: a row may be shorter than the column count.
     const QList<QStringList>& rows() const { return m_rows; }
+
+    // Whether cells or rows changed since markUnchanged (widths, cursor and search do not
+    // count), so the close can write every table a page changed.
+    bool hasChanges() const { return m_changes != m_unchangedAt; }
+    void markUnchanged() { m_unchangedAt = m_changes; }
 
 Q_SIGNALS:
     // Rows or columns were added, removed, reordered or replaced.
@@ -80,6 +88,7 @@ Q_SIGNALS:
 private:
     void clampCurrent();
     void reapplyNarrowDown();
+    static const QString& at(const QStringList& row, int column);
 
     QList<QStringList> m_rows;
     QList<int> m_widths;
@@ -93,6 +102,8 @@ private:
     int m_currentRow = 1;
     int m_selTop = 1;
     int m_selBottom = 1;
+    quint64 m_changes = 0;
+    quint64 m_unchangedAt = 0;
 };
 
 } // namespace duv

@@ -17,15 +17,17 @@ constexpr QChar kQuote = u'"';
 constexpr QChar kLineTab = QChar(11); // stands for a line break inside a one-line cell
 constexpr char16_t kCandidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u'-', u'+', u'&'};
 
-// Occurrences of ch outside stretches that run from a double quote or an apostrophe to the
-// next same character; an unclosed stretch counts what it holds.
-int countOutsideStretches(QStringView text, QChar ch)
+// Occurrences of ch outside stretches that run from a double quote to the next one; an
+// unclosed stretch counts what it holds. Only the double quote quotes: an apostrophe is a
+// letter ("Macy's", "O'Neal"). The Windows program's reader also took apostrophes for quotes;
+// `apostrophes` counts as it did, to write files that it reads right too.
+int countOutsideStretches(QStringView text, QChar ch, bool apostrophes)
 {
     int count = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (c == kQuote || c == u'\'') {
+        if (c == kQuote || (apostrophes && c == u'\'')) {
             const qsizetype close = text.indexOf(c, i + 1);
             if (close >= 0) {
                 i = close;
@@ -39,11 +41,19 @@ int countOutsideStretches(QStringView text, QChar ch)
     return count;
 }
 
+// The cell text of a quoted stretch: doubled quotes stand for one, line tabs for breaks.
 QString unquoteDoubled(QStringView text)
 {
-    QString out = text.toString();
-    if (out.contains(kQuote))
-        out.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        *d++ = c;
+        if (c == kQuote && i + 1 < n && text[i + 1] == kQuote)
+            ++i;
+    }
+    out.truncate(d - out.constData());
     return out;
 }
 
@@ -118,14 +128,83 @@ void splitRecord(QStringView rec, QChar delim, bool openEnded, QStringList& cell
         restoreLineBreaks(c);
 }
 
-} // namespace
+// Walks a file's text record by record: physical lines (ended by CR, LF or CR LF), joined
+// while their double quotes are unbalanced. Only the record being joined is copied.
+class RecordReader
+{
+public:
+    explicit RecordReader(QStringView text) : m_all(text) {}
 
-QChar DetectDelimiter(QStringView first, QStringView second)
+    // False at the end. `openEnded` is set for a last record whose quotes never balance.
+    bool next(QStringView* record, bool* openEnded)
+    {
+        *openEnded = false;
+        if (m_pos >= m_all.size())
+            return false;
+        QStringView line;
+        qsizetype quotes = readLine(&line);
+        if (quotes % 2 == 0) {
+            *record = line;
+            return true;
+        }
+        m_joined = line.toString();
+        while (quotes % 2 == 1) {
+            if (m_pos >= m_all.size()) {
+                *openEnded = true;
+                break;
+            }
+            quotes += readLine(&line);
+            m_joined += QStringLiteral("\r\n");
+            m_joined += line;
+        }
+        *record = m_joined;
+        return true;
+    }
+
+private:
+    // The next physical line; returns its count of double quotes.
+    qsizetype readLine(QStringView* line)
+    {
+        const qsizetype n = m_all.size();
+        qsizetype end = m_pos, quotes = 0;
+        for (; end < n; ++end) {
+            const QChar c = m_all[end];
+            if (c == u'\r' || c == u'\n')
+                break;
+            if (c == kQuote)
+                ++quotes;
+        }
+        *line = m_all.mid(m_pos, end - m_pos);
+        m_pos = end;
+        if (m_pos < n && m_all[m_pos] == u'\r')
+            ++m_pos;
+        if (m_pos < n && m_all[m_pos] == u'\n')
+            ++m_pos;
+        return quotes;
+    }
+
+    QStringView m_all;
+    qsizetype m_pos = 0;
+    QString m_joined;
+};
+
+// About what a row of cells costs in memory (list slot, array, string headers, text).
+qsizetype rowCost(const QStringList& cells)
+{
+    qsizetype bytes = 64 + 24 * cells.size();
+    for (const QString& c : cells)
+        if (!c.isEmpty())
+            bytes += 32 + 2 * c.size();
+    return bytes;
+}
+
+QChar detectDelimiter(QStringView first, QStringView second, bool apostrophes)
 {
     QChar delim;
     int best = 0;
     for (const char16_t c : kCandidates) {
-        const int a = countOutsideStretches(first, c), b = countOutsideStretches(second, c);
+        const int a = countOutsideStretches(first, c, apostrophes),
+                  b = countOutsideStretches(second, c, apostrophes);
         if (a == b && a > best) {
             delim = c;
             best = a;
@@ -152,91 +231,84 @@ QChar DetectDelimiter(QStringView first, QStringView second)
     return delim;
 }
 
-bool DecodeTableInto(GridTable& table, const QString& text)
+} // namespace
+
+QChar DetectDelimiter(QStringView first, QStringView second)
+{
+    return detectDelimiter(first, second, false);
+}
+
+LoadResult DecodeTableInto(GridTable& table, const QString& text, QString* error)
 {
     if (text.isEmpty())
-        return false;
-    const QStringView all(text);
-    const qsizetype n = all.size();
+        return LoadResult::Empty;
 
-    // Physical lines, joined into records while their double quotes are unbalanced.
-    std::vector<QStringView> records;
-    std::deque<QString> joined; // owns records that span several lines
-    bool lastOpenEnded = false;
-    QString pending;
-    bool joining = false;
-    qsizetype pendingQuotes = 0;
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype end = pos;
-        qsizetype quotes = 0;
-        while (end < n) {
-            const QChar c = all[end];
-            if (c == u'\r' || c == u'\n')
-                break;
-            if (c == kQuote)
-                ++quotes;
-            ++end;
-        }
-        const QStringView line = all.mid(pos, end - pos);
-        pos = end;
-        if (pos < n && all[pos] == u'\r')
-            ++pos;
-        if (end < n && all[end] == u'\r' && pos < n && all[pos] == u'\n')
-            ++pos;
-        else if (end < n && all[end] == u'\n')
-            pos = end + 1;
-
-        if (joining) {
-            pending += QStringLiteral("\r\n");
-            pending += line;
-            pendingQuotes += quotes;
-        } else if (quotes % 2 == 1) {
-            joining = true;
-            pending = line.toString();
-            pendingQuotes = quotes;
-        } else {
-            records.push_back(line);
-            continue;
-        }
-        if (pendingQuotes % 2 == 0) {
-            joined.push_back(std::move(pending));
-            records.push_back(joined.back());
-            pending.clear();
-            joining = false;
-        }
+    // The delimiter comes from the first two records.
+    QChar delim;
+    {
+        RecordReader reader(text);
+        QStringView record;
+        bool openEnded = false;
+        if (!reader.next(&record, &openEnded))
+            return LoadResult::Empty;
+        const QString first = record.toString();
+        if (!reader.next(&record, &openEnded))
+            record = QStringView();
+        delim = DetectDelimiter(first, record);
     }
-    if (joining) {
-        joined.push_back(std::move(pending));
-        records.push_back(joined.back());
-        lastOpenEnded = true;
-    }
-    if (records.empty())
-        return false;
 
-    const QChar delim =
-        DetectDelimiter(records[0], records.size() > 1 ? records[1] : QStringView());
+    // Whatever the file's shape, the table may take only a small multiple of its size; a file
+    // that would need more is refused before it takes the memory.
+    const qsizetype budget = qsizetype(64) * 1024 * 1024 + 12 * text.size();
+    qsizetype cost = 0;
 
-    QList<QStringList> rows = table.rows();
-    rows.resize(qsizetype(records.size()));
+    QList<QStringList> rows;
+    const QList<QStringList>& old = table.rows();
     int columns = table.designColumnCount();
+    RecordReader reader(text);
+    QStringView record;
+    bool openEnded = false;
     QStringList cells;
-    for (size_t r = 0; r < records.size(); ++r) {
+    while (reader.next(&record, &openEnded)) {
         cells.clear();
-        splitRecord(records[r], delim, lastOpenEnded && r + 1 == records.size(), cells);
-        QStringList& row = rows[qsizetype(r)];
-        if (row.size() < cells.size())
-            row.resize(cells.size());
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            row[c] = std::move(cells[c]);
+        splitRecord(record, delim, openEnded, cells);
+        cost += rowCost(cells);
+        if (cost > budget) {
+            if (error)
+                *error = QStringLiteral("the file holds more records than can be held in memory "
+                                        "(over %1 records read)")
+                             .arg(rows.size());
+            return LoadResult::Unreadable;
+        }
         columns = std::max(columns, int(cells.size()));
+        // A short record keeps the cells the table already had beyond it.
+        const qsizetype r = rows.size();
+        if (r < old.size() && old[r].size() > cells.size()) {
+            QStringList row = old[r];
+            for (qsizetype c = 0; c < cells.size(); ++c)
+                row[c] = std::move(cells[c]);
+            rows.append(std::move(row));
+        } else {
+            rows.append(std::move(cells));
+            cells = QStringList();
+        }
     }
+    if (rows.isEmpty())
+        return LoadResult::Empty;
     table.replaceRows(std::move(rows), columns);
-    return true;
+    return LoadResult::Loaded;
 }
 
 LoadResult LoadTable(GridTable& table, const QString& path, QString* error)
 {
+    // Far beyond any household's table; reading it whole could take the computer's memory.
+    constexpr qint64 kLargestTable = qint64(1) << 30;
+    if (QFileInfo(path).size() > kLargestTable) {
+        if (error)
+            *error = QStringLiteral("the file is too large for a table (%1 bytes)")
+                         .arg(QFileInfo(path).size());
+        return LoadResult::Unreadable;
+    }
     QString readError;
     const auto bytes = ReadFileBytes(path, &readError);
     if (!bytes) {
@@ -246,7 +318,7 @@ LoadResult LoadTable(GridTable& table, const QString& path, QString* error)
     }
     if (bytes->isEmpty())
         return LoadResult::Empty;
-    return DecodeTableInto(table, DecodeText(*bytes)) ? LoadResult::Loaded : LoadResult::Empty;
+    return DecodeTableInto(table, DecodeText(*bytes), error);
 }
 
 LoadResult ReloadTable(GridTable& table, const QString& path, QString* error,
@@ -259,21 +331,40 @@ LoadResult ReloadTable(GridTable& table, const QString& path, QString* error,
     return result;
 }
 
-QString EncodeTableCell(const QString& text)
+namespace {
+
+// The characters a reader may take for the delimiter, and the apostrophe, which the Windows
+// program's reader takes for a quote.
+bool misleadsDetection(QChar c)
+{
+    if (c == u'\'')
+        return true;
+    for (const char16_t k : kCandidates)
+        if (c == k)
+            return true;
+    return false;
+}
+
+// `guard`: the cell is also enclosed when it holds a character that could mislead a reader's
+// delimiter detection (see WriteTableFile).
+QString encodeCell(QStringView text, bool guard)
 {
     if (text.isEmpty())
         return QStringLiteral("\"\"");
-    bool hasQuote = false, hasComma = false, hasBreak = false;
+    bool hasQuote = false, hasComma = false, hasBreak = false, misleads = false;
     for (const QChar c : text) {
         hasQuote |= c == kQuote;
         hasComma |= c == u',';
         hasBreak |= c == u'\r' || c == u'\n';
+        misleads |= guard && misleadsDetection(c);
     }
-    if (!hasQuote && !hasComma && !hasBreak)
-        return text;
-    // A cell with quotes but no comma is enclosed for its quotes and keeps its line breaks
-    // (CR LF as LF); any other cell that needs quoting keeps the record on one physical line,
-    // every break (also a trailing one and a lone LF) stored as character 11.
+    // A reader drops the leading blanks of a cell that is not enclosed.
+    const bool leadingBlank = text.front() == u' ';
+    if (!hasQuote && !hasComma && !hasBreak && !leadingBlank && !misleads)
+        return text.toString();
+    // A cell with quotes but no comma is enclosed for its quotes and keeps its line breaks,
+    // each as one LF; any other cell that needs enclosing keeps the record on one physical
+    // line, every break stored as character 11. Either way a break comes back as CR LF.
     const bool keepBreaks = hasQuote && !hasComma;
     QString t;
     t.reserve(text.size() * 2 + 2);
@@ -284,11 +375,10 @@ QString EncodeTableCell(const QString& text)
         if (c == kQuote) {
             t += kQuote;
             t += kQuote;
-        } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
             t += keepBreaks ? QChar(u'\n') : kLineTab;
-            ++i;
-        } else if ((c == u'\r' || c == u'\n') && !keepBreaks) {
-            t += kLineTab;
         } else {
             t += c;
         }
@@ -296,8 +386,6 @@ QString EncodeTableCell(const QString& text)
     t += kQuote;
     return t;
 }
-
-namespace {
 
 // Appends text as UTF-8; a lone surrogate becomes U+FFFD, as QString::toUtf8 writes it. With
 // stopAtSpecial, a character that needs quoting stops it: nothing is appended and it returns
@@ -339,23 +427,82 @@ bool appendUtf8(QByteArray& out, QStringView text, bool stopAtSpecial)
     return true;
 }
 
-} // namespace
-
-namespace {
-
-void appendRecord(QByteArray& out, const QStringList& row, int columns)
+struct RecordFormat
 {
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool guard = false;
+};
+
+void appendRecord(QByteArray& out, const QStringList& row, int columns, RecordFormat format)
+{
+    const bool utf8 = format.encoding != TextEncoding::Windows1252;
     for (int c = 0; c < columns; ++c) {
         if (c > 0)
             out += ',';
-        const QString& cell = row[c];
-        if (cell.isEmpty() || !appendUtf8(out, cell, true))
-            appendUtf8(out, EncodeTableCell(cell), false);
+        const QString& cell = c < row.size() ? row[c] : QString();
+        // Plain cells, nearly all of them, go straight to UTF-8.
+        if (utf8 && !format.guard && !cell.isEmpty() && cell.front() != u' ' &&
+            appendUtf8(out, cell, true))
+            continue;
+        const QString encoded = encodeCell(cell, format.guard);
+        if (utf8)
+            appendUtf8(out, encoded, false);
+        else
+            out += EncodeTextField(encoded, format.encoding);
     }
     out += "\r\n";
 }
 
+QString encodedRecord(const GridTable& table, int row, bool guard)
+{
+    QStringList cells;
+    for (int c = 0; c < table.columnCount(); ++c)
+        cells << encodeCell(table.cell(row, c), guard);
+    return cells.join(u',');
+}
+
+// A record is split at the delimiter a reader detects in the first two records. A table's own
+// commas nearly always decide; but a table of one column, or one whose header holds more of
+// another candidate than it has commas, could be read with another delimiter (also by the
+// Windows program's reader, which takes apostrophes for quotes). Such a table is written with
+// every cell that holds a candidate enclosed, which both readers keep whole.
+bool needsGuard(const GridTable& table)
+{
+    const QString first = encodedRecord(table, 0, false);
+    const QString second = table.rowCount() > 1 ? encodedRecord(table, 1, false) : QString();
+    const QChar expected = table.columnCount() > 1 ? QChar(u',') : QChar();
+    return detectDelimiter(first, second, false) != expected ||
+           detectDelimiter(first, second, true) != expected;
+}
+
+RecordFormat recordFormat(const GridTable& table, const QString& path)
+{
+    RecordFormat format;
+    format.guard = needsGuard(table);
+    bool fits = true;
+    const TextEncoding kept = ExistingFileEncoding(path);
+    if (kept == TextEncoding::Windows1252)
+        for (const QStringList& row : table.rows()) {
+            for (const QString& cell : row)
+                if (!FitsWindows1252(cell)) {
+                    fits = false;
+                    break;
+                }
+            if (!fits)
+                break;
+        }
+    const QString firstCell = table.cell(0, 0);
+    format.encoding =
+        WritingEncoding(kept, fits, firstCell.isEmpty() ? QChar() : firstCell.front());
+    return format;
+}
+
 } // namespace
+
+QString EncodeTableCell(const QString& text)
+{
+    return encodeCell(text, false);
+}
 
 QByteArray EncodeTable(const GridTable& table)
 {
@@ -365,22 +512,26 @@ QByteArray EncodeTable(const GridTable& table)
         for (const QString& c : row)
             estimate += c.size() + 3;
     out.reserve(estimate + table.rowCount() * 2);
+    const RecordFormat format{TextEncoding::Utf8, needsGuard(table)};
     for (const QStringList& row : table.rows())
-        appendRecord(out, row, table.columnCount());
+        appendRecord(out, row, table.columnCount(), format);
     return out;
 }
 
 bool WriteTableFile(const GridTable& table, const QString& path, QString* error)
 {
+    const RecordFormat format = recordFormat(table, path);
     // Written in slices: a large table never needs a second copy of itself in memory.
     constexpr qsizetype kSlice = 1 << 20;
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     QByteArray slice;
     slice.reserve(kSlice + kSlice / 4);
+    if (format.encoding == TextEncoding::Utf8WithMark)
+        slice += "\xEF\xBB\xBF";
     const QList<QStringList>& rows = table.rows();
     for (qsizetype r = 0; ok && r < rows.size(); ++r) {
-        appendRecord(slice, rows[r], table.columnCount());
+        appendRecord(slice, rows[r], table.columnCount(), format);
         if (slice.size() >= kSlice || r + 1 == rows.size()) {
             ok = file.write(slice) == slice.size();
             slice.resize(0);

@@ -11,7 +11,8 @@ class GridTable;
 enum class LoadResult { Loaded, Missing, Empty, Unreadable };
 
 // Replaces the table's rows with the file's records. A missing, empty or unreadable file
-// leaves the table as it was.
+// leaves the table as it was; so does a file that would take more memory than a small
+// multiple of its size (Unreadable, with the reason).
 LoadResult LoadTable(GridTable& table, const QString& path, QString* error = nullptr);
 using TableLoader = std::function<LoadResult(GridTable&, const QString& path, QString* error)>;
 // Reads a file as a new table for one that already holds rows (an import, a restore): unlike
@@ -19,8 +20,9 @@ using TableLoader = std::function<LoadResult(GridTable&, const QString& path, QS
 // when the result is Loaded. `load` reads the file (LoadTable when empty).
 LoadResult ReloadTable(GridTable& table, const QString& path, QString* error = nullptr,
                        const TableLoader& load = {});
-// Writes every row, hidden rows and columns included, atomically. A failure is shown in the
-// error box and leaves the file as it was.
+// Writes every row, hidden rows and columns included, atomically, in the encoding the file
+// already has (platform/TextFile.h). A failure is shown in the error box and leaves the file
+// as it was.
 bool SaveTable(const GridTable& table, const QString& path);
 // The same without showing anything.
 bool WriteTableFile(const GridTable& table, const QString& path, QString* error);
@@ -32,8 +34,9 @@ void AppendGridRow(GridTable& table, const QStringList& texts);
 QString EncodeTableCell(const QString& text);
 // The whole table as the file holds it, UTF-8.
 QByteArray EncodeTable(const GridTable& table);
-// Applies file text to the table as a load does; returns false when the text is empty.
-bool DecodeTableInto(GridTable& table, const QString& text);
+// Applies file text to the table as a load does: Loaded, Empty for no records, Unreadable
+// (with the reason) for more than the table may take in memory.
+LoadResult DecodeTableInto(GridTable& table, const QString& text, QString* error = nullptr);
 // The delimiter a load would use for these two records; a null QChar when none occurs.
 QChar DetectDelimiter(QStringView first, QStringView second);
 

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -217,7 +218,7 @@ QList<QStringList> TestContacts::savedRows() const
     GridTable saved(14);
     if (LoadTable(saved, contactsFile()) != LoadResult::Loaded)
         return {};
-    return saved.rows().mid(1);
+    return cellsOf(saved).mid(1);
 }
 
 void TestContacts::countAtStart_data()

@@ -12,6 +12,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -159,7 +160,7 @@ QList<QStringList> TestDiary::fileRows() const
 {
     GridTable table(4, 1);
     LoadTable(table, m_env->dataPath(QStringLiteral("Diary.csv")));
-    return table.rows();
+    return cellsOf(table);
 }
 
 void TestDiary::saveWritesTheNoteShownWhateverMovedTheCursor_data()
@@ -349,7 +350,7 @@ void TestDiary::addNote()
     QCOMPARE(m_table->cell(1, 2), QStringLiteral("sun\r\nsand, \"waves\""));
     QCOMPARE(m_table->cell(2, 1), QStringLiteral("Zoo visit - Sat, Jun 1, 2024"));
     QCOMPARE(m_table->currentRow(), 1);
-    QVERIFY(fileRows() == m_table->rows());
+    QVERIFY(fileRows() == cellsOf(*m_table));
     QVERIFY(m_host->filesPresent.contains(QStringLiteral("Diary.csv")));
 }
 
@@ -385,7 +386,7 @@ void TestDiary::saveNoteKeepsTheDateSuffix()
     QCOMPARE(m_table->rowCount(), 3);
     QCOMPARE(m_table->cell(2, 1), QStringLiteral("Coast - Tue, Jan 2, 2024"));
     QCOMPARE(m_table->cell(2, 2), QStringLiteral("wind and rain"));
-    QVERIFY(fileRows() == m_table->rows());
+    QVERIFY(fileRows() == cellsOf(*m_table));
 }
 
 void TestDiary::toolbarSaveIsQuiet()
@@ -438,7 +439,7 @@ void TestDiary::deleteNoteRemovesSharedPhoto()
     QVERIFY(child<QLineEdit>(m_page, "Edit_PicturePath")->text().isEmpty());
     // The placeholder picture.
     QVERIFY(!child<QLabel>(m_page, "Image_Diary")->pixmap().isNull());
-    QVERIFY(fileRows() == m_table->rows());
+    QVERIFY(fileRows() == cellsOf(*m_table));
 
     // The other note lost its photo too; it shows an empty picture, and nothing is said.
     const int shown = int(m_box->shown.size());
@@ -460,7 +461,7 @@ void TestDiary::deletingTheLastNoteLeavesAnEmptyRow()
     QCOMPARE(m_box->shown.last(), kDeleted);
     QCOMPARE(m_table->rowCount(), 2);
     QVERIFY(m_table->row(1).join(QString()).isEmpty());
-    QVERIFY(fileRows() == m_table->rows());
+    QVERIFY(fileRows() == cellsOf(*m_table));
 }
 
 void TestDiary::failedSaveKeepsTheTable()
@@ -469,7 +470,7 @@ void TestDiary::failedSaveKeepsTheTable()
     // A folder where the file should be: it cannot be written.
     QDir().mkpath(m_env->dataPath(QStringLiteral("Diary.csv")));
     makePage();
-    const auto before = m_table->rows();
+    const auto before = cellsOf(*m_table);
     trigger("NewNote1");
     child<QLineEdit>(m_page, "Edit_AddName")->setText(QStringLiteral("Lost"));
     child<QPushButton>(m_page, "Button_AddNote")->click();
@@ -480,7 +481,7 @@ void TestDiary::failedSaveKeepsTheTable()
     m_page->deleteNote();
     QCOMPARE(m_box->errors.size(), 3);
     QVERIFY(m_box->messages.isEmpty());
-    QVERIFY(m_table->rows() == before);
+    QVERIFY(cellsOf(*m_table) == before);
     // What was typed is still there to try again.
     QVERIFY(child<QWidget>(m_page, "Panel_AddNote")->isVisible());
 }

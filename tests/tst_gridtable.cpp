@@ -2,12 +2,14 @@
 // removing selected rows, and where the current row ends up.
 #include "store/GridTable.h"
 #include "store/TableFile.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace duv;
+using duv::test::cellsOf;
 using duv::test::TestEnvironment;
 
 using Rows = QList<QStringList>;
@@ -79,7 +81,7 @@ void GridTableTest::designedTable()
     QCOMPARE(table.designColumnCount(), 4);
     QCOMPARE(table.fixedColumns(), 1);
     QCOMPARE(table.currentRow(), 1);
-    QCOMPARE(table.rows(), (Rows{{"", "", "", ""}, {"", "", "", ""}}));
+    QCOMPARE(cellsOf(table), (Rows{{"", "", "", ""}, {"", "", "", ""}}));
 }
 
 void GridTableTest::sortByColumn_data()
@@ -122,7 +124,7 @@ void GridTableTest::sortByColumn()
     // Rows move whole: every original row is still there once.
     QCOMPARE(table.rowCount(), int(rows.size()));
     for (const QStringList& r : rows)
-        QCOMPARE(table.rows().count(r), rows.count(r));
+        QCOMPARE(cellsOf(table).count(r), rows.count(r));
 }
 
 void GridTableTest::narrowDown_data()
@@ -165,7 +167,7 @@ void GridTableTest::narrowDown()
         QVERIFY2(visibleDataRows(table) == shown[i], qPrintable(typed[i]));
         QVERIFY(!table.isRowHidden(0));
     }
-    QCOMPARE(table.rows(), kFruit); // narrowing never changes the table
+    QCOMPARE(cellsOf(table), kFruit); // narrowing never changes the table
 }
 
 void GridTableTest::narrowDownMatching_data()
@@ -290,7 +292,7 @@ void GridTableTest::hiddenRowsAreSaved()
     QVERIFY2(WriteTableFile(table, path, &error), qPrintable(error));
     GridTable loaded(3);
     QCOMPARE(LoadTable(loaded, path), LoadResult::Loaded);
-    QCOMPARE(loaded.rows(), kFruit);
+    QCOMPARE(cellsOf(loaded), kFruit);
 }
 
 void GridTableTest::removeSelectedRows_data()
@@ -373,7 +375,7 @@ void GridTableTest::currentRowIsClamped()
     else if (words[0] == QLatin1String("remove"))
         table.removeRow(n);
     else
-        QVERIFY(DecodeTableInto(table, QStringLiteral("Name,Colour,Note\r\nKiwi,green,\r\n")));
+        QCOMPARE(DecodeTableInto(table, QStringLiteral("Name,Colour,Note\r\nKiwi,green,\r\n")), LoadResult::Loaded);
     QCOMPARE(table.currentRow(), expected);
     QVERIFY(table.currentRow() < table.rowCount());
     QVERIFY(table.selectionBottom() < table.rowCount());

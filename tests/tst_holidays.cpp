@@ -6,6 +6,7 @@
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -346,12 +347,12 @@ void TestHolidays::missingYearFileKeepsTheList()
     writeYear(2030, kYear2030);
     makePage(QDate(2030, 3, 1));
     chooseInYearList(2030);
-    const QList<QStringList> before = m_table->rows();
+    const QList<QStringList> before = cellsOf(*m_table);
 
     chooseInYearList(2040);
     QCOMPARE(m_box->shown, QStringList{QStringLiteral("Missing holiday file: ") +
                                        m_env->dataPath(QStringLiteral("Holidays/2040.csv"))});
-    QCOMPARE(m_table->rows(), before);
+    QCOMPARE(cellsOf(*m_table), before);
     QCOMPARE(m_page->shownYear(), 2030);
     // The next holiday still belongs to the year the list shows.
     QCOMPARE(text(m_page, "Label_NextHoliday"),

@@ -12,6 +12,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -162,7 +163,7 @@ private Q_SLOTS:
         grid.setRow(0, header);
         grid.setRow(1, first);
         grid.setRow(2, second);
-        const QList<QStringList> before = grid.rows();
+        const QList<QStringList> before = cellsOf(grid);
 
         const QString exported = m_env->drive() + QStringLiteral("/out/") + id + ".csv";
         QDir().mkpath(QFileInfo(exported).absolutePath());
@@ -178,7 +179,7 @@ private Q_SLOTS:
         m_host->shownPages.clear();
         m_dialogs->fileAnswers << exported;
         m_io->importCsv(id);
-        QCOMPARE(grid.rows(), before);
+        QCOMPARE(cellsOf(grid), before);
         QCOMPARE(m_host->shownPages, QList<int>{page});
         QCOMPARE(m_dialogs->messages.size(), 2);
         QVERIFY(m_dialogs->messages.first().startsWith(reminderStart));
@@ -187,7 +188,7 @@ private Q_SLOTS:
         // The import is the table file now.
         GridTable reread(1);
         QCOMPARE(LoadTable(reread, m_env->dataPath(file)), LoadResult::Loaded);
-        QCOMPARE(reread.rows(), before);
+        QCOMPARE(cellsOf(reread), before);
         QCOMPARE(m_host->filesPresent, QStringList{file});
     }
 

@@ -141,7 +141,8 @@ void TestLifecycle::everyLoadedFileRoundTrips()
              QByteArray("#,Book Title:,Author:,Subject:,Publisher:,Binding:,Released Date:,Pages:,"
                         "Cost:,Synopsis:,Book Cover:,\"\"\r\n"
                         "1,Dune,\"Herbert, Frank\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
-    QCOMPARE(env.readDataFile(QStringLiteral("Reminder_Note.txt")), QByteArray("Café at 5\r\n"));
+    // Read as Windows-1252, written back so: the Windows program still reads it.
+    QCOMPARE(env.readDataFile(QStringLiteral("Reminder_Note.txt")), cp1252Note);
     QCOMPARE(env.readDataFile(QStringLiteral("AdvListView2.csv")), QByteArray("milk\r\n\"eggs, bread\"\r\n"));
     QCOMPARE(env.readDataFile(QStringLiteral("Car/imagelist.txt")), QByteArray("a.jpg\r\n"));
     QCOMPARE(env.readDataFile(QStringLiteral("ToDoList.tod")), todo);
@@ -191,12 +192,15 @@ void TestLifecycle::missingFilesAreNotCreatedAtClose()
         QVERIFY(window.close());
     }
     // Only the FTP page's own settings file is made: its page writes it at every close. The
-    // program's holiday files are laid out at start.
+    // program's holiday and language files are laid out at start.
     auto after = snapshot(env.dataRoot());
     QVERIFY(after.remove(QStringLiteral("/FTPSettings.ini")));
     QVERIFY(after.remove(QStringLiteral("/Holidays/2025.csv")));
     for (auto it = after.begin(); it != after.end();)
-        it = it.key().startsWith(QStringLiteral("/Holidays/")) ? after.erase(it) : std::next(it);
+        it = it.key().startsWith(QStringLiteral("/Holidays/")) ||
+                     it.key().startsWith(QStringLiteral("/Languages/"))
+                 ? after.erase(it)
+                 : std::next(it);
     QCOMPARE(after, before);
 }
 

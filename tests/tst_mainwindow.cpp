@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,7 +354,8 @@ void TestMainWindow::languageAtStartAndFromTheMenu()
     // Catalogues that keep English captions.
     QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("ImportTo_Books"))->text(),
              QStringLiteral("Import To..."));
-    // A language without its file falls back to English.
+    // A language whose file is gone falls back to English.
+    QVERIFY(QFile::remove(m_env->dataPath(QStringLiteral("Languages/Lang_FR.ini"))));
     m_window->findChild<QAction*>(QStringLiteral("Language_FR"))->trigger();
     QCOMPARE(diary->text(), QStringLiteral("Diary"));
     // Every start begins with the English file again.

@@ -16,6 +16,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -70,7 +71,7 @@ void fillTable(GridTable& table)
 QStringList cellTexts(const GridTable& table)
 {
     QStringList cells;
-    for (const QStringList& row : table.rows())
+    for (const QStringList& row : cellsOf(table))
         for (const QString& cell : row)
             if (cell.size() >= 4)
                 cells << cell;
@@ -224,7 +225,7 @@ void TestPasswordKeeper::editWritesTheRecordShownWhateverMovedTheCursor()
     QCOMPARE(LoadPasswordTable(onDisk, tablePath(), &error), LoadResult::Loaded);
     QList<QStringList> expected = threeLogins();
     expected[2][3] = QStringLiteral("n3w");
-    QCOMPARE(onDisk.rows(), expected);
+    QCOMPARE(cellsOf(onDisk), expected);
 }
 
 void TestPasswordKeeper::editRightAfterUnlockKeepsTheRecord()
@@ -240,7 +241,7 @@ void TestPasswordKeeper::editRightAfterUnlockKeepsTheRecord()
     unlockWith(QString());
     QCOMPARE(child<QLineEdit>(m_panel, "Edit_Description")->text(), QStringLiteral("Mail"));
     click("Button_Edit");
-    QCOMPARE(m_table->rows(), threeLogins());
+    QCOMPARE(cellsOf(*m_table), threeLogins());
 }
 
 PasswordKeeperPanel* TestPasswordKeeper::makePanel(const QString& lockText)
@@ -288,7 +289,7 @@ void TestPasswordKeeper::protectedFileRevealsNoCellAndReadsBack()
     PasswordFileKind kind = PasswordFileKind::Missing;
     QCOMPARE(LoadPasswordTable(back, tablePath(), &error, &kind), LoadResult::Loaded);
     QCOMPARE(kind, PasswordFileKind::Protected);
-    QVERIFY(back.rows() == table.rows());
+    QVERIFY(cellsOf(back) == cellsOf(table));
 }
 
 void TestPasswordKeeper::plainFileIsReadThenProtected()
@@ -302,14 +303,14 @@ void TestPasswordKeeper::plainFileIsReadThenProtected()
     PasswordFileKind kind = PasswordFileKind::Missing;
     QCOMPARE(LoadPasswordTable(loaded, tablePath(), &error, &kind), LoadResult::Loaded);
     QCOMPARE(kind, PasswordFileKind::Plain);
-    QVERIFY(loaded.rows() == table.rows());
+    QVERIFY(cellsOf(loaded) == cellsOf(table));
 
     QVERIFY2(WritePasswordTable(loaded, tablePath(), &error), qPrintable(error));
     QCOMPARE(InspectPasswordFile(tablePath()), PasswordFileKind::Protected);
     QVERIFY(!readFile(tablePath()).contains("Tr0ub4dor"));
     GridTable again(6);
     QCOMPARE(LoadPasswordTable(again, tablePath(), &error), LoadResult::Loaded);
-    QVERIFY(again.rows() == table.rows());
+    QVERIFY(cellsOf(again) == cellsOf(table));
 }
 
 void TestPasswordKeeper::unusableFilesAreReportedAndKept_data()
@@ -356,13 +357,13 @@ void TestPasswordKeeper::unusableFilesAreReportedAndKept()
 
     GridTable table(6);
     table.setCell(1, 0, QStringLiteral("as it was"));
-    const auto before = table.rows();
+    const auto before = cellsOf(table);
     error.clear();
     PasswordFileKind found = PasswordFileKind::Missing;
     QCOMPARE(LoadPasswordTable(table, tablePath(), &error, &found), LoadResult::Unreadable);
     QCOMPARE(int(found), kind);
     QVERIFY(!error.isEmpty());
-    QVERIFY(table.rows() == before);
+    QVERIFY(cellsOf(table) == before);
 
     // Never written over, by anyone who writes the keeper's file.
     error.clear();
@@ -521,7 +522,7 @@ void TestPasswordKeeper::addEditDeleteWriteTheProtectedFile()
     GridTable onDisk(6);
     QString error;
     QCOMPARE(LoadPasswordTable(onDisk, tablePath(), &error), LoadResult::Loaded);
-    QVERIFY(onDisk.rows() == m_table->rows());
+    QVERIFY(cellsOf(onDisk) == cellsOf(*m_table));
 
     // A click shows a record; Edit writes it back and sorts again.
     m_table->setCurrentRow(3);
@@ -534,7 +535,7 @@ void TestPasswordKeeper::addEditDeleteWriteTheProtectedFile()
     QCOMPARE(m_table->cell(2, 3), QStringLiteral("correct horse"));
     QCOMPARE(m_table->currentRow(), 2);
     QCOMPARE(LoadPasswordTable(onDisk, tablePath(), &error), LoadResult::Loaded);
-    QVERIFY(onDisk.rows() == m_table->rows());
+    QVERIFY(cellsOf(onDisk) == cellsOf(*m_table));
 
     // Delete asks; No keeps the record.
     m_box->yesNoAnswers.clear();
@@ -548,12 +549,12 @@ void TestPasswordKeeper::addEditDeleteWriteTheProtectedFile()
                                             QStringLiteral("Delete selected password?")}));
     QCOMPARE(m_box->shown.last(), kDeleted);
     QCOMPARE(m_table->rowCount(), 3);
-    QVERIFY(!m_table->rows().contains(
+    QVERIFY(!cellsOf(*m_table).contains(
         QStringList{QStringLiteral("Backup mail"), QStringLiteral("alice"), QString(),
                     QStringLiteral("correct horse"), QStringLiteral("Web"), QString()}));
     QVERIFY(child<QLineEdit>(m_panel, "Edit_Description")->text().isEmpty());
     QCOMPARE(LoadPasswordTable(onDisk, tablePath(), &error), LoadResult::Loaded);
-    QVERIFY(onDisk.rows() == m_table->rows());
+    QVERIFY(cellsOf(onDisk) == cellsOf(*m_table));
 }
 
 void TestPasswordKeeper::firstRecordFillsTheEmptyRow()
@@ -575,7 +576,7 @@ void TestPasswordKeeper::failedSaveKeepsTableAndFile()
     writeFile(tablePath(), "DUVPROT1:AAAAbm90IG91ciBrZXk=\r\n");
     makePanel(QString());
     unlockWith(QString());
-    const auto before = m_table->rows();
+    const auto before = cellsOf(*m_table);
     child<QLineEdit>(m_panel, "Edit_Description")->setText(QStringLiteral("New"));
     click("Button_Add");
     m_table->setCurrentRow(1);
@@ -585,7 +586,7 @@ void TestPasswordKeeper::failedSaveKeepsTableAndFile()
     click("Button_Delete");
     QCOMPARE(m_box->errors.size(), 3);
     QVERIFY(m_box->messages.isEmpty());
-    QVERIFY(m_table->rows() == before);
+    QVERIFY(cellsOf(*m_table) == before);
     QCOMPARE(readFile(tablePath()), QByteArray("DUVPROT1:AAAAbm90IG91ciBrZXk=\r\n"));
     QVERIFY(!m_host->filesPresent.contains(QStringLiteral("PasswordKeeper.csv")));
 }

@@ -3,6 +3,7 @@
 #include "store/RecordForm.h"
 #include "store/TableFile.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace duv;
+using duv::test::cellsOf;
 
 using Rows = QList<QStringList>;
 Q_DECLARE_METATYPE(Rows)
@@ -97,7 +99,7 @@ Rows loadedRows(const QString& path, int columns)
     GridTable loaded(columns);
     if (LoadTable(loaded, path) != LoadResult::Loaded)
         return {};
-    return loaded.rows();
+    return cellsOf(loaded);
 }
 
 } // namespace
@@ -162,7 +164,7 @@ void TestRecordForm::addRecord()
 
     QVERIFY(page.form.AddRecord());
 
-    QCOMPARE(page.table.rows(), after);
+    QCOMPARE(cellsOf(page.table), after);
     QCOMPARE(loadedRows(path, page.table.columnCount()), after);
     QCOMPARE(dialogs.shown, QStringList{kAdded});
 }
@@ -251,7 +253,7 @@ void TestRecordForm::withoutCurrentRowNothingHappens()
         done = page.form.ShowRecord();
 
     QVERIFY(!done);
-    QCOMPARE(page.table.rows(), rows);
+    QCOMPARE(cellsOf(page.table), rows);
     QVERIFY(!QFile::exists(path));
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(page.title.text(), "Dune");
@@ -295,7 +297,7 @@ void TestRecordForm::deleteRecord()
     QCOMPARE(page.form.DeleteRecord(), answer);
 
     QCOMPARE(dialogs.questions, QStringList{kQuestion});
-    QCOMPARE(page.table.rows(), after);
+    QCOMPARE(cellsOf(page.table), after);
     if (answer) {
         QCOMPARE(loadedRows(path, 5), after);
         QCOMPARE(dialogs.messages, QStringList{kDeleted});
@@ -360,7 +362,7 @@ void TestRecordForm::removeCurrentRow()
 
     QVERIFY(page.form.RemoveCurrentRow());
 
-    QCOMPARE(page.table.rows(), after);
+    QCOMPARE(cellsOf(page.table), after);
     QCOMPARE(QFile::exists(path), written);
     if (written)
         QCOMPARE(loadedRows(path, 5), after);
@@ -506,7 +508,7 @@ void TestRecordForm::failedSaveLeavesTableUnchanged()
     QVERIFY(!done);
     QCOMPARE(dialogs.errors.size(), 1);
     QVERIFY(dialogs.messages.isEmpty());
-    QCOMPARE(page.table.rows(), before);
+    QCOMPARE(cellsOf(page.table), before);
     QCOMPARE(page.table.currentRow(), bottom);
     QCOMPARE(page.table.selectionTop(), top);
     QCOMPARE(page.table.selectionBottom(), bottom);

@@ -4,6 +4,7 @@
 #include "store/GridTable.h"
 #include "store/TableFile.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 using namespace duv;
+using duv::test::cellsOf;
 using duv::test::readFile;
 using duv::test::ScriptedDialogs;
 using duv::test::TestEnvironment;
@@ -92,8 +94,13 @@ void TableFileTest::encodeCell_data()
     const QString tab(kLineTab);
     QTest::newRow("plain") << "Dune"
                            << "Dune";
-    QTest::newRow("blanks and apostrophe stay plain") << " it's "
-                                                      << " it's ";
+    QTest::newRow("apostrophe and inner blanks stay plain") << "it's 5 o'clock "
+                                                            << "it's 5 o'clock ";
+    // A reader drops the leading blanks of a cell that is not enclosed.
+    QTest::newRow("leading blanks are enclosed") << " it's "
+                                                 << "\" it's \"";
+    QTest::newRow("quote and lone CR before CR LF") << "\"\r\r\n"
+                                                    << "\"\"\"\n\n\"";
     QTest::newRow("empty") << ""
                            << "\"\"";
     QTest::newRow("comma") << "a,b"
@@ -200,7 +207,7 @@ void TableFileTest::roundTrip()
 
     GridTable loaded(3);
     QCOMPARE(LoadTable(loaded, path), LoadResult::Loaded);
-    QCOMPARE(loaded.rows(), rows);
+    QCOMPARE(cellsOf(loaded), rows);
     QCOMPARE(loaded.columnCount(), 3);
 }
 
@@ -228,8 +235,8 @@ void TableFileTest::lineBreaksComeBackAsCrLf()
     GridTable table(2);
     fill(table, Rows{{"A", "B"}, {text, "next"}, {"row", "two"}});
     GridTable back(2);
-    QVERIFY(DecodeTableInto(back, QString::fromUtf8(EncodeTable(table))));
-    QCOMPARE(back.rows(), (Rows{{"A", "B"}, {loaded, "next"}, {"row", "two"}}));
+    QCOMPARE(DecodeTableInto(back, QString::fromUtf8(EncodeTable(table))), LoadResult::Loaded);
+    QCOMPARE(cellsOf(back), (Rows{{"A", "B"}, {loaded, "next"}, {"row", "two"}}));
 }
 
 void TableFileTest::load_data()
@@ -334,12 +341,12 @@ void TableFileTest::load()
     QCOMPARE(LoadTable(table, env.dataPath(QStringLiteral("t.csv"))), LoadResult::Loaded);
     QCOMPARE(table.columnCount(), columns);
     QCOMPARE(table.designColumnCount(), designColumns);
-    QCOMPARE(table.rows(), rows);
+    QCOMPARE(cellsOf(table), rows);
 
     // Text already in memory is read by the same rules.
     GridTable fromText(designColumns);
-    QVERIFY(DecodeTableInto(fromText, DecodeText(bytes)));
-    QCOMPARE(fromText.rows(), rows);
+    QCOMPARE(DecodeTableInto(fromText, DecodeText(bytes)), LoadResult::Loaded);
+    QCOMPARE(cellsOf(fromText), rows);
 }
 
 void TableFileTest::shortRecordKeepsPreviousText_data()
@@ -366,8 +373,8 @@ void TableFileTest::shortRecordKeepsPreviousText()
     QFETCH(Rows, rows);
     GridTable table(3);
     fill(table, Rows{{"h0", "h1", "h2"}, {"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
-    QVERIFY(DecodeTableInto(table, QString::fromUtf8(bytes)));
-    QCOMPARE(table.rows(), rows);
+    QCOMPARE(DecodeTableInto(table, QString::fromUtf8(bytes)), LoadResult::Loaded);
+    QCOMPARE(cellsOf(table), rows);
 }
 
 void TableFileTest::headerOnlyTable()
@@ -387,7 +394,7 @@ void TableFileTest::headerOnlyTable()
     QCOMPARE(LoadTable(loaded, path), LoadResult::Loaded);
     QCOMPARE(loaded.rowCount(), 1);
     QVERIFY(!loaded.hasDataRow());
-    QCOMPARE(loaded.rows(), (Rows{{"Title", "Genre", "Notes"}}));
+    QCOMPARE(cellsOf(loaded), (Rows{{"Title", "Genre", "Notes"}}));
     QVERIFY(loaded.currentRow() <= 0);
 }
 
@@ -416,9 +423,9 @@ void TableFileTest::nothingToLoadLeavesTableUnchanged()
     GridTable table(3, 1);
     table.setHeaders({"#", "Title", "Author"});
     table.setCurrentRow(1);
-    const Rows before = table.rows();
+    const Rows before = cellsOf(table);
     QCOMPARE(LoadTable(table, path), result);
-    QCOMPARE(table.rows(), before);
+    QCOMPARE(cellsOf(table), before);
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.columnCount(), 3);
     QCOMPARE(table.currentRow(), 1);
@@ -436,7 +443,7 @@ void TableFileTest::binaryFileLoadsWithoutHarm()
     QCOMPARE(LoadTable(table, env.dataPath(QStringLiteral("t.csv"))), LoadResult::Loaded);
     QVERIFY(table.rowCount() >= 1);
     QVERIFY(table.columnCount() >= 2);
-    for (const QStringList& r : table.rows())
+    for (const QStringList& r : cellsOf(table))
         QCOMPARE(r.size(), table.columnCount());
 }
 
@@ -461,9 +468,9 @@ void TableFileTest::detectDelimiter_data()
     QTest::newRow("first pass: double quotes hide delimiters") << "\"x,y,z\";1"
                                                                << "a,b,c;2"
                                                                << ";";
-    QTest::newRow("first pass: apostrophes hide delimiters") << "'a,b';c"
-                                                             << "d,e;f"
-                                                             << ";";
+    QTest::newRow("first pass: apostrophes are letters") << "'a,b';c"
+                                                         << "d,e;f"
+                                                         << ",";
     QTest::newRow("first pass: unclosed stretch counts its content") << "a,b;\"c,d"
                                                                      << "e,f;g,h"
                                                                      << ",";
@@ -537,7 +544,7 @@ void TableFileTest::appendGridRow()
     GridTable table(int(before.first().size()), fixedColumns);
     fill(table, before);
     AppendGridRow(table, texts);
-    QCOMPARE(table.rows(), after);
+    QCOMPARE(cellsOf(table), after);
 }
 
 void TableFileTest::saveReplacesFileLeavingNoTemporaries()
@@ -588,7 +595,7 @@ void TableFileTest::saveIntoUnwritablePlace()
     GridTable table(2);
     fill(table, Rows{{"Title", "Year"}, {"Dune", "1965"}, {"Alien", "1979"}});
     table.setCurrentRow(2);
-    const Rows rowsBefore = table.rows();
+    const Rows rowsBefore = cellsOf(table);
 
     ScriptedDialogs dialogs;
     QVERIFY(!SaveTable(table, path));
@@ -597,7 +604,7 @@ void TableFileTest::saveIntoUnwritablePlace()
     QVERIFY(!dialogs.errors.first().trimmed().isEmpty());
     QCOMPARE(readFile(guarded), oldBytes);
     QCOMPARE(folderEntries(env.dataRoot()), entriesBefore);
-    QCOMPARE(table.rows(), rowsBefore);
+    QCOMPARE(cellsOf(table), rowsBefore);
     QCOMPARE(table.currentRow(), 2);
 
     QString error;

@@ -1145,7 +1145,8 @@ void TestToDo::inPlaceEditIsWrittenAtClose()
     QCOMPARE(written[0].resource, QStringLiteral("Zoë"));
     QCOMPARE(written[0].subject, QStringLiteral("Café"));
     QCOMPARE(written[0].notes, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
-    QVERIFY(readFile(path).contains("Caf\xc3\xa9"));
+    // The list came from Windows: it stays Windows-1252 while its texts fit.
+    QVERIFY(readFile(path).contains("Caf\xe9"));
 }
 
 QTEST_MAIN(TestToDo)

@@ -106,7 +106,7 @@ LoadResult LoadPasswordTable(GridTable& table, const QString& path, QString* err
     case PasswordFileKind::Protected:
         // A protected empty table still decodes to its header line; only a file of nothing is
         // empty.
-        result = DecodeTableInto(table, content.csv) ? LoadResult::Loaded : LoadResult::Empty;
+        result = DecodeTableInto(table, content.csv, error);
         break;
     case PasswordFileKind::Undecryptable:
     case PasswordFileKind::Foreign:

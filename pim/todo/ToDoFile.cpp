@@ -108,7 +108,17 @@ public:
 };
 
 // Reads one field into the task; false when the file ends inside it.
-bool readField(Reader& in, ToDoTask& task)
+// A text field; a field that is not UTF-8 makes the whole list one from Windows.
+QString decodeField(const QByteArray& bytes, TextEncoding* encoding)
+{
+    TextEncoding found = TextEncoding::Utf8;
+    QString text = DecodeTextField(bytes, &found);
+    if (found == TextEncoding::Windows1252)
+        *encoding = found;
+    return text;
+}
+
+bool readField(Reader& in, ToDoTask& task, TextEncoding* encoding)
 {
     quint8 tag = 0;
     quint16 length = 0;
@@ -145,7 +155,7 @@ bool readField(Reader& in, ToDoTask& task)
     case TagNotes:
         if (!in.bytes(length, &text))
             return false;
-        task.notes = ToDoNotesLines(DecodeText(text));
+        task.notes = ToDoNotesLines(decodeField(text, encoding));
         return true;
     case TagResource:
     case TagSubject:
@@ -157,7 +167,7 @@ bool readField(Reader& in, ToDoTask& task)
                           : tag == TagSubject ? task.subject
                           : tag == TagProject ? task.project
                                               : task.category;
-        target = DecodeText(text);
+        target = decodeField(text, encoding);
         return true;
     }
     default:
@@ -279,8 +289,10 @@ QStringList ToDoNotesFromEditText(const QString& text)
     return text.isEmpty() ? QStringList() : ToDoNotesLines(text + QStringLiteral("\r\n"));
 }
 
-QString FitToDoText(const QString& text, int maxBytes)
+QString FitToDoText(const QString& text, int maxBytes, TextEncoding encoding)
 {
+    if (encoding == TextEncoding::Windows1252 && FitsWindows1252(text))
+        return text.left(std::max(0, maxBytes));
     const QByteArray utf8 = text.toUtf8();
     if (utf8.size() <= maxBytes)
         return text;
@@ -291,13 +303,13 @@ QString FitToDoText(const QString& text, int maxBytes)
     return QString::fromUtf8(utf8.left(cut));
 }
 
-QStringList FitToDoNotes(const QStringList& lines)
+QStringList FitToDoNotes(const QStringList& lines, TextEncoding encoding)
 {
     const QString text = ToDoNotesText(lines);
-    if (text.toUtf8().size() <= todofile::kMaxTextBytes)
+    if (EncodeTextField(text, encoding).size() <= todofile::kMaxTextBytes)
         return lines;
     // Two bytes spare for the line break the last, cut line gets back.
-    return ToDoNotesLines(FitToDoText(text, todofile::kMaxTextBytes - 2));
+    return ToDoNotesLines(FitToDoText(text, todofile::kMaxTextBytes - 2, encoding));
 }
 
 ToDoDecoded DecodeToDoList(const QByteArray& bytes)
@@ -329,7 +341,7 @@ ToDoDecoded DecodeToDoList(const QByteArray& bytes)
             return result;
         }
         for (qint32 f = 0; whole && f < fields; ++f)
-            whole = readField(in, task);
+            whole = readField(in, task, &result.encoding);
         if (!whole) {
             result.error = QStringLiteral("the file ends inside task %1 of %2 (at byte %3)")
                                .arg(i + 1)
@@ -345,11 +357,20 @@ ToDoDecoded DecodeToDoList(const QByteArray& bytes)
     return result;
 }
 
-QByteArray EncodeToDoList(const QList<ToDoTask>& tasks)
+QByteArray EncodeToDoList(const QList<ToDoTask>& tasks, TextEncoding encoding)
 {
+    // A list from Windows stays Windows-1252 while every text of it fits.
+    if (encoding == TextEncoding::Windows1252)
+        for (const ToDoTask& t : tasks)
+            for (const QString& text : {t.subject, t.resource, t.project, t.category,
+                                        ToDoNotesText(t.notes)})
+                if (!FitsWindows1252(text))
+                    encoding = TextEncoding::Utf8;
     Writer out;
     out.number(qint32(tasks.size()));
-    const auto text = [](const QString& value) { return FitToDoText(value).toUtf8(); };
+    const auto text = [encoding](const QString& value) {
+        return EncodeTextField(FitToDoText(value, todofile::kMaxTextBytes, encoding), encoding);
+    };
     for (const ToDoTask& task : tasks) {
         out.number(qint32(todofile::kFieldCount));
         out.numberField(TagComplete, quint8(task.complete ? 1 : 0));
@@ -358,7 +379,8 @@ QByteArray EncodeToDoList(const QList<ToDoTask>& tasks)
         out.realField(TagCreationDate, task.creationDate);
         out.realField(TagDueDate, task.dueDate);
         out.numberField(TagImageIndex, task.imageIndex);
-        out.field(TagNotes, ToDoNotesText(FitToDoNotes(task.notes)).toUtf8());
+        out.field(TagNotes, EncodeTextField(ToDoNotesText(FitToDoNotes(task.notes, encoding)),
+                                            encoding));
         out.numberField(TagPriority, task.priority);
         out.field(TagResource, text(task.resource));
         out.numberField(TagStatus, task.status);
@@ -374,6 +396,7 @@ QByteArray EncodeToDoList(const QList<ToDoTask>& tasks)
 ToDoList::LoadResult ToDoList::load(const QString& path, QString* error)
 {
     tasks.clear();
+    m_encoding = TextEncoding::Utf8;
     m_damagedPath.clear();
     m_keptCopy.clear();
     m_unreadable = false;
@@ -389,6 +412,7 @@ ToDoList::LoadResult ToDoList::load(const QString& path, QString* error)
     }
     ToDoDecoded decoded = DecodeToDoList(*bytes);
     tasks = std::move(decoded.tasks);
+    m_encoding = decoded.encoding;
     if (decoded.error.isEmpty())
         return LoadResult::Loaded;
 
@@ -443,7 +467,7 @@ bool ToDoList::save(const QString& path, QString* error)
                          .arg(path, keepError);
         return false;
     }
-    return WriteFileAtomic(path, EncodeToDoList(tasks), error);
+    return WriteFileAtomic(path, EncodeToDoList(tasks, m_encoding), error);
 }
 
 } // namespace duv

@@ -6,6 +6,8 @@
 // value. We always write the fifteen known fields in tag order; we read fields in any order,
 // skip tags we do not know and take the text fields as UTF-8, or as Windows-1252 when the bytes
 // are not UTF-8, so lists written on Windows keep their accents.
+#include "platform/TextFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -65,19 +67,24 @@ QString ToDoNotesEditText(const QStringList& lines);
 // one more, empty line, so a trailing empty line survives the editor; an empty text has none.
 QStringList ToDoNotesFromEditText(const QString& text);
 
-// The longest start of text whose UTF-8 form fits in maxBytes, never splitting a character.
-QString FitToDoText(const QString& text, int maxBytes = todofile::kMaxTextBytes);
+// The longest start of text whose encoded form fits in maxBytes, never splitting a character.
+// Windows-1252 counts one byte a character for a text that fits it; otherwise UTF-8 counts.
+QString FitToDoText(const QString& text, int maxBytes = todofile::kMaxTextBytes,
+                    TextEncoding encoding = TextEncoding::Utf8);
 // Notes that fit one field, CR LF after every line counted.
-QStringList FitToDoNotes(const QStringList& lines);
+QStringList FitToDoNotes(const QStringList& lines, TextEncoding encoding = TextEncoding::Utf8);
 
 struct ToDoDecoded
 {
     QList<ToDoTask> tasks; // every complete task before any damage
     QString error;         // what is wrong with the bytes; empty when they were whole
+    // Windows-1252 when a text field was not UTF-8: a list written by the Windows program.
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 ToDoDecoded DecodeToDoList(const QByteArray& bytes);
-// Texts longer than a field can hold are cut at a character boundary.
-QByteArray EncodeToDoList(const QList<ToDoTask>& tasks);
+// Texts longer than a field can hold are cut at a character boundary. Windows-1252 is kept
+// while every text fits it, else the list is written as UTF-8.
+QByteArray EncodeToDoList(const QList<ToDoTask>& tasks, TextEncoding encoding = TextEncoding::Utf8);
 
 // The list the program holds while it runs, and its file. A damaged file gives the tasks read
 // before the damage; the damaged file is copied aside before anything writes the list again,
@@ -108,6 +115,7 @@ private:
     QString m_damagedPath; // a damaged file not yet kept aside
     QString m_keptCopy;
     bool m_unreadable = false;
+    TextEncoding m_encoding = TextEncoding::Utf8;
 };
 
 } // namespace duv
