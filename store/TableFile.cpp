@@ -19,15 +19,14 @@ constexpr char16_t kCandidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u
 
 // Occurrences of ch outside stretches that run from a double quote to the next one; an
 // unclosed stretch counts what it holds. Only the double quote quotes: an apostrophe is a
-// letter ("Macy's", "O'Neal"). The Windows program's reader also took apostrophes for quotes;
-// `apostrophes` counts as it did, to write files that it reads right too.
-int countOutsideStretches(QStringView text, QChar ch, bool apostrophes)
+// letter ("Macy's", "O'Neal").
+int countOutsideStretches(QStringView text, QChar ch)
 {
     int count = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (c == kQuote || (apostrophes && c == u'\'')) {
+        if (c == kQuote) {
             const qsizetype close = text.indexOf(c, i + 1);
             if (close >= 0) {
                 i = close;
@@ -198,13 +197,14 @@ qsizetype rowCost(const QStringList& cells)
     return bytes;
 }
 
-QChar detectDelimiter(QStringView first, QStringView second, bool apostrophes)
+} // namespace
+
+QChar DetectDelimiter(QStringView first, QStringView second)
 {
     QChar delim;
     int best = 0;
     for (const char16_t c : kCandidates) {
-        const int a = countOutsideStretches(first, c, apostrophes),
-                  b = countOutsideStretches(second, c, apostrophes);
+        const int a = countOutsideStretches(first, c), b = countOutsideStretches(second, c);
         if (a == b && a > best) {
             delim = c;
             best = a;
@@ -231,21 +231,16 @@ QChar detectDelimiter(QStringView first, QStringView second, bool apostrophes)
     return delim;
 }
 
-} // namespace
-
-QChar DetectDelimiter(QStringView first, QStringView second)
-{
-    return detectDelimiter(first, second, false);
-}
-
 LoadResult DecodeTableInto(GridTable& table, const QString& text, QString* error)
 {
     if (text.isEmpty())
         return LoadResult::Empty;
 
-    // The delimiter comes from the first two records.
+    // The delimiter comes from the first two records. A table designed with one column has
+    // none: its cells, such as file paths ("shaq-front.jpg"), hold candidates that would split
+    // them.
     QChar delim;
-    {
+    if (table.designColumnCount() > 1) {
         RecordReader reader(text);
         QStringView record;
         bool openEnded = false;
@@ -333,12 +328,9 @@ LoadResult ReloadTable(GridTable& table, const QString& path, QString* error,
 
 namespace {
 
-// The characters a reader may take for the delimiter, and the apostrophe, which the Windows
-// program's reader takes for a quote.
+// The characters a reader may take for the delimiter.
 bool misleadsDetection(QChar c)
 {
-    if (c == u'\'')
-        return true;
     for (const char16_t k : kCandidates)
         if (c == k)
             return true;
@@ -462,17 +454,20 @@ QString encodedRecord(const GridTable& table, int row, bool guard)
 }
 
 // A record is split at the delimiter a reader detects in the first two records. A table's own
-// commas nearly always decide; but a table of one column, or one whose header holds more of
-// another candidate than it has commas, could be read with another delimiter (also by the
-// Windows program's reader, which takes apostrophes for quotes). Such a table is written with
-// every cell that holds a candidate enclosed, which both readers keep whole.
+// commas nearly always decide; but a table whose first records hold more of another candidate
+// than they have commas, or a one-column table grown from a wider design, could be read with
+// another delimiter. Such a
+// table is written with every cell that holds a candidate enclosed, which the reader keeps
+// whole. Other tables are written exactly as the format says, so an untouched file from
+// Windows goes back byte for byte.
 bool needsGuard(const GridTable& table)
 {
+    if (table.columnCount() == 1 && table.designColumnCount() == 1)
+        return false;
     const QString first = encodedRecord(table, 0, false);
     const QString second = table.rowCount() > 1 ? encodedRecord(table, 1, false) : QString();
     const QChar expected = table.columnCount() > 1 ? QChar(u',') : QChar();
-    return detectDelimiter(first, second, false) != expected ||
-           detectDelimiter(first, second, true) != expected;
+    return DetectDelimiter(first, second) != expected;
 }
 
 RecordFormat recordFormat(const GridTable& table, const QString& path)

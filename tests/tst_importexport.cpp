@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->messages.last(), imported);
         QCOMPARE(m_dialogs->chooserFolders.last(), m_env->dataPath(QStringLiteral("Lyrics/MP3")));
         // The import is the table file now.
-        GridTable reread(1);
+        GridTable reread(grid.designColumnCount());
         QCOMPARE(LoadTable(reread, m_env->dataPath(file)), LoadResult::Loaded);
         QCOMPARE(cellsOf(reread), before);
         QCOMPARE(m_host->filesPresent, QStringList{file});

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 // The installed data is a resource of a static library; it has to be registered by hand, and
@@ -183,6 +184,16 @@ void TestLanguages::fileVariants_data()
         << QByteArray("\xef\xbb\xbf[MenuFile]\r\nDiary=\xd0\x94\xd0\xbd\xd0\xb5\xd0\xb2\xd0\xbd\xd0"
                       "\xb8\xd0\xba\r\n")
         << QStringLiteral("Diary2") << none << QStringLiteral("Дневник");
+    // Notepad on Windows saves "Unicode" as UTF-16 with a mark.
+    const QString greek = QStringLiteral("[MenuFile]\r\nDiary=Ημερολόγιο\r\n");
+    QTest::newRow("UTF-16 little-endian with byte-order mark")
+        << QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom)
+                          .encode(greek))
+        << QStringLiteral("Diary2") << none << QStringLiteral("Ημερολόγιο");
+    QTest::newRow("UTF-16 big-endian with byte-order mark")
+        << QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom)
+                          .encode(greek))
+        << QStringLiteral("Diary2") << none << QStringLiteral("Ημερολόγιο");
     QTest::newRow("line feeds only")
         << QByteArray("[MenuFile]\nFTPMagic=FTP-Magie\n") << QStringLiteral("FTPMagic2") << none
         << QStringLiteral("FTP-Magie");

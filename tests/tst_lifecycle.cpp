@@ -50,6 +50,8 @@ private Q_SLOTS:
     void signalClosesWritingEverything();
     void signalDuringStartWritesNothing();
     void dataRootWithOtherLetterCase();
+    void windowsFilesGoBackByteForByte();
+    void changedTablesAreWrittenAtClose();
 };
 
 void TestLifecycle::missingDatabaseStopsWithoutWriting()
@@ -295,14 +297,74 @@ void TestLifecycle::dataRootWithOtherLetterCase()
     writeFile(root + QStringLiteral("/BOOK.csv"), "#,Title\r\n1,Emma\r\n");
     writeFile(root + QStringLiteral("/car/imagelist.txt"), "x.jpg\r\n");
     writeFile(root + QStringLiteral("/car/x.jpg"), "jpg");
+    writeFile(root + QStringLiteral("/holidays/2025.csv"), "Name,Date\r\n");
+    writeFile(root + QStringLiteral("/languages/Lang_EN.ini"), "[MenuFile]\r\n");
     ScriptedDialogs box;
     TForm1 window;
     QVERIFY(window.started());
+    // The program's missing files join the folders the data root has.
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/holidays/2026.csv")));
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/languages/Lang_DE.ini")));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/Holidays")));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/Languages")));
+    QCOMPARE(readFile(root + QStringLiteral("/holidays/2025.csv")), QByteArray("Name,Date\r\n"));
     QCOMPARE(window.data().books.cell(1, 1), QStringLiteral("Emma"));
     QCOMPARE(window.data().carImages, QStringList{QStringLiteral("x.jpg")});
     QVERIFY(window.close());
     QCOMPARE(readFile(root + QStringLiteral("/car/imagelist.txt")), QByteArray("x.jpg\r\n"));
     QVERIFY(!QFileInfo::exists(env.drive() + QStringLiteral("/DUVCSV")));
+}
+
+void TestLifecycle::windowsFilesGoBackByteForByte()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    // Written by the Windows program: Windows-1252, apostrophes, a "#" in the header, a
+    // one-column table of paths with a hyphen.
+    const QByteArray attachments = "Image File:\r\nC:\\DUVCSV\\Zo\xe9's-front.jpg\r\n";
+    const QByteArray expenses =
+        "Payee:,Category:,Due Date:,Date Paid:,Account #:,Paid By:,Ammount:,Notes:\r\n"
+        "Macy's,Women's clothing,\"Dec, 01, 2026\",\"\",#4471,Visa,120.00,caf\xe9\r\n";
+    const QByteArray note = "Caf\xe9 at 5\r\n";
+    env.writeDataFile(QStringLiteral("Attach.csv"), attachments);
+    env.writeDataFile(QStringLiteral("Expences_Good.csv"), expenses);
+    env.writeDataFile(QStringLiteral("NotePad.txt"), note);
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        QVERIFY(window.started());
+        QCOMPARE(window.data().expenses.cell(1, 4), QStringLiteral("#4471"));
+        QCOMPARE(window.data().attach.cell(1, 0), QStringLiteral("C:\\DUVCSV\\Zoé's-front.jpg"));
+        QVERIFY(window.close());
+    }
+    QVERIFY(box.shown.isEmpty());
+    QCOMPARE(env.readDataFile(QStringLiteral("Attach.csv")), attachments);
+    QCOMPARE(env.readDataFile(QStringLiteral("Expences_Good.csv")), expenses);
+    QCOMPARE(env.readDataFile(QStringLiteral("NotePad.txt")), note);
+}
+
+void TestLifecycle::changedTablesAreWrittenAtClose()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    // A table the program cannot hold is refused at start and never written over.
+    const QByteArray huge = QByteArray("\"\r\n").repeated(4 * 1000 * 1000);
+    env.writeDataFile(QStringLiteral("Movie.csv"), huge);
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        QVERIFY(window.started());
+        SuiteData& d = window.data();
+        // Changed with no page saying so: a table that had no file, one that could not be read.
+        d.games.setCell(1, 0, QStringLiteral("Chess"));
+        d.movies.setCell(1, 1, QStringLiteral("Dune"));
+        QVERIFY(window.close());
+    }
+    QCOMPARE(box.shown.size(), 1);
+    QVERIFY2(box.shown[0].contains(env.dataPath(QStringLiteral("Movie.csv"))),
+             qPrintable(box.shown[0]));
+    QVERIFY(env.readDataFile(QStringLiteral("Game.csv")).contains("\r\nChess,"));
+    QVERIFY(env.readDataFile(QStringLiteral("Movie.csv")) == huge);
 }
 
 QTEST_MAIN(TestLifecycle)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 #include <unistd.h>
 
@@ -24,6 +25,51 @@ using Rows = QList<QStringList>;
 namespace {
 
 const QChar kLineTab(11);
+
+// Header rows of the catalogues, as their pages write them, with the fixed columns.
+struct Catalogue
+{
+    const char* name;
+    QStringList header;
+    int fixedColumns;
+};
+
+QList<Catalogue> catalogues()
+{
+    const auto words = [](const char* list) { return QString::fromUtf8(list).split(u'|'); };
+    return {
+        {"books",
+         words("#|Book Title:|Author:|Subject:|Publisher:|Binding:|Released Date:|"
+               "Pages:|Cost:|Synopsis:|Book Cover:|"),
+         1},
+        {"movies",
+         words("#|Movie Title|Year|Released|Genre|Director|Actors|Rating|Runtime|Plot|"
+               "Poster|IMDb|Writer|MP4 Path|Country|Language|Awards|YouTube"),
+         1},
+        {"inventory",
+         words("Item Name:|Model #: :|Serial No:|Category:|Location:|Owner:|"
+               "Purchase Method:|Purchase Date:|Purchased From|Condition:|"
+               "Quantity:|Replacement Cost:|Insured:|Original Cost:|Personal Use:|"
+               "Weight:|Warranty:|Image|Notes"),
+         0},
+        {"contact list",
+         words("First Name|Last Name|Company|Address|City|State|Zip|Country|"
+               "Work|Work Fax|Mobile|Home|Email|Position|Notes|Web"),
+         0},
+        {"contacts",
+         words("Full Name|Company|City/State|Address|Country|Zip|Email|Work|Mobile|"
+               "Work Fax|Home|Web|Notes|Picture"),
+         0},
+        {"expenses",
+         words("Payee:|Category:|Due Date:|Date Paid:|Account #:|Paid By:|Ammount:|"
+               "Notes:"),
+         0},
+        {"sports league", words("#|Card Name: - 1|Year:|Set:|Card #:|Team:|Condition:|Value:"), 1},
+        {"diary", words("#|Name|Text|Picture"), 1},
+        {"passwords", words("Title|User|Password|Web|Notes|Date"), 0},
+        {"attachments", words(""), 0},
+    };
+}
 
 QString enclosed(const QString& text)
 {
@@ -46,6 +92,17 @@ void fill(GridTable& table, const Rows& rows)
     table.setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         table.setRow(r, rows[r]);
+}
+
+// A cell as a load gives it back: every line break, and the format's own character 11 for
+// one, comes back as CR LF.
+QString afterRoundTrip(QString cell)
+{
+    cell.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cell.replace(u'\r', u'\n');
+    cell.replace(kLineTab, u'\n');
+    cell.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return cell;
 }
 
 QStringList folderEntries(const QString& folder)
@@ -84,6 +141,14 @@ private Q_SLOTS:
     void saveReplacesFileLeavingNoTemporaries();
     void saveIntoUnwritablePlace_data();
     void saveIntoUnwritablePlace();
+    void windowsRowsKeepTheirCells_data();
+    void windowsRowsKeepTheirCells();
+    void savedTablesLoadBack_data();
+    void savedTablesLoadBack();
+    void fileEncodingIsKept_data();
+    void fileEncodingIsKept();
+    void rowsHoldOnlyTheirOwnCells();
+    void tableTooLargeForMemoryIsRefused();
 };
 
 void TableFileTest::encodeCell_data()
@@ -260,6 +325,9 @@ void TableFileTest::load_data()
                                     << Rows{{"Title", "Year"}, {"Dune, the novel", "1965"}} << 2;
     QTest::newRow("single-column lines")
         << 1 << QByteArray("Name\r\nAnn\r\nBob\r\n") << Rows{{"Name"}, {"Ann"}, {"Bob"}} << 1;
+    QTest::newRow("one-column table keeps paths whole")
+        << 1 << QByteArray("Image File:\r\nC:\\Pics\\shaq-front.jpg\r\n\"a,b; c.jpg\"\r\n")
+        << Rows{{"Image File:"}, {"C:\\Pics\\shaq-front.jpg"}, {"a,b; c.jpg"}} << 1;
     QTest::newRow("record joined across two lines")
         << 2 << QByteArray("A,B\r\n\"one\r\ntwo\",x\r\n") << Rows{{"A", "B"}, {"one\r\ntwo", "x"}}
         << 2;
@@ -614,4 +682,176 @@ void TableFileTest::saveIntoUnwritablePlace()
 }
 
 QTEST_GUILESS_MAIN(TableFileTest)
+void TableFileTest::windowsRowsKeepTheirCells_data()
+{
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("record");
+
+    const auto words = [](const char* list) { return QString::fromUtf8(list).split(u'|'); };
+    QTest::newRow("expenses: apostrophes and an account number")
+        << words("Payee:|Category:|Due Date:|Date Paid:|Account #:|Paid By:|Ammount:|Notes:")
+        << words("Macy's|Women's clothing|Dec, 01, 2026|Dec, 03, 2026|#4471|Visa|120.00|gift");
+    QTest::newRow("sports card: apostrophes and a hyphen")
+        << words("#|Card Name: - 1|Notes|Front")
+        << words("1|O'Neal|Shaq's rookie card|shaq-front.jpg");
+    QTest::newRow("contacts: apostrophes before a quoted address")
+        << words("Full Name|Company|City/State|Address|Country|Zip|Email")
+        << words("Pat O'Brien|Macy's|Boston, MA|12 Main St, Apt 4|USA|02101|pat@example.org");
+    QTest::newRow("one unclosed apostrophe before a quoted comma")
+        << words("Name|Note|Place") << words("it's|a, b|x-y");
+}
+
+void TableFileTest::windowsRowsKeepTheirCells()
+{
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, record);
+    // The file as the Windows program wrote it.
+    QByteArray bytes;
+    for (const QStringList& row : {header, record}) {
+        QStringList cells;
+        for (const QString& cell : row)
+            cells << EncodeTableCell(cell);
+        bytes += cells.join(u',').toUtf8() + "\r\n";
+    }
+    TestEnvironment env;
+    const QString path = env.dataPath(QStringLiteral("Table.csv"));
+    writeFile(path, bytes);
+
+    GridTable table(int(header.size()));
+    QCOMPARE(LoadTable(table, path), LoadResult::Loaded);
+    QCOMPARE(cellsOf(table), (Rows{header, record}));
+    // Untouched, it goes back byte for byte.
+    QVERIFY(WriteTableFile(table, path, nullptr));
+    QCOMPARE(readFile(path), bytes);
+}
+
+void TableFileTest::savedTablesLoadBack_data()
+{
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<int>("fixedColumns");
+    for (const Catalogue& c : catalogues())
+        QTest::newRow(c.name) << c.header << c.fixedColumns;
+}
+
+// Any table the program writes loads back as it was, whatever its cells hold.
+void TableFileTest::savedTablesLoadBack()
+{
+    QFETCH(QStringList, header);
+    QFETCH(int, fixedColumns);
+    static const QStringList alphabet = [] {
+        QStringList a;
+        for (const QChar c : QStringLiteral(",;#\t|@*-+&'\" \r\nabXéü€Ω"))
+            a << QString(c);
+        a << QString(kLineTab) << QStringLiteral("\r\n") << QStringLiteral("Dune");
+        return a;
+    }();
+    QRandomGenerator random(20261215);
+    const int columns = int(header.size());
+    for (int round = 0; round < 1000; ++round) {
+        GridTable table(columns, fixedColumns);
+        table.setRowCount(1 + random.bounded(1, 5));
+        table.setHeaders(header);
+        Rows expected{header};
+        for (int r = 1; r < table.rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c) {
+                QString cell;
+                for (int n = random.bounded(0, 9); n > 0; --n)
+                    cell += alphabet[random.bounded(int(alphabet.size()))];
+                table.setCell(r, c, cell);
+                row << afterRoundTrip(cell);
+            }
+            expected << row;
+        }
+        // The file's bytes as a save writes them, read as a load reads them.
+        const QByteArray bytes = EncodeTable(table);
+        GridTable loaded(columns, fixedColumns);
+        QCOMPARE(DecodeTableInto(loaded, DecodeText(bytes)), LoadResult::Loaded);
+        if (cellsOf(loaded) != expected) {
+            qWarning().noquote() << "file:" << bytes;
+            QCOMPARE(cellsOf(loaded), expected);
+        }
+    }
+}
+
+void TableFileTest::fileEncodingIsKept_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QByteArray>("after"); // empty: the same bytes as before
+
+    const QByteArray windows = "Title,Note\r\nCaf\xe9,na\xefve\r\n";
+    QTest::newRow("Windows-1252 untouched") << windows << QString() << QByteArray();
+    QTest::newRow("Windows-1252 with a euro sign, which it has")
+        << windows << QStringLiteral("5 €") << windows + "5 \x80,\"\"\r\n";
+    QTest::newRow("Windows-1252 with an omega, which it has not")
+        << windows << QStringLiteral("Ω")
+        << QByteArray("Title,Note\r\nCaf\xc3\xa9,na\xc3\xafve\r\n\xce\xa9,\"\"\r\n");
+    const QByteArray marked = "\xef\xbb\xbfTitle,Note\r\nCaf\xc3\xa9,x\r\n";
+    QTest::newRow("UTF-8 with a mark keeps it")
+        << marked << QStringLiteral("Ω") << marked + "\xce\xa9,\"\"\r\n";
+    QTest::newRow("UTF-8 stays UTF-8")
+        << QByteArray("Title,Note\r\nCaf\xc3\xa9,x\r\n") << QStringLiteral("€")
+        << QByteArray("Title,Note\r\nCaf\xc3\xa9,x\r\n\xe2\x82\xac,\"\"\r\n");
+}
+
+void TableFileTest::fileEncodingIsKept()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, added);
+    QFETCH(QByteArray, after);
+    TestEnvironment env;
+    const QString path = env.dataPath(QStringLiteral("Table.csv"));
+    writeFile(path, before);
+    GridTable table(2);
+    QCOMPARE(LoadTable(table, path), LoadResult::Loaded);
+    if (!added.isEmpty())
+        table.appendRow({added});
+    QVERIFY(WriteTableFile(table, path, nullptr));
+    QCOMPARE(readFile(path), after.isEmpty() ? before : after);
+    GridTable back(2);
+    QCOMPARE(LoadTable(back, path), LoadResult::Loaded);
+    QCOMPARE(cellsOf(back), cellsOf(table));
+}
+
+// One very wide record must not make every other row as wide.
+void TableFileTest::rowsHoldOnlyTheirOwnCells()
+{
+    QString text = QString(8000, u',') + QStringLiteral("\r\n");
+    for (int i = 0; i < 8000; ++i)
+        text += QStringLiteral("x\r\n");
+    GridTable table(3);
+    QCOMPARE(DecodeTableInto(table, text), LoadResult::Loaded);
+    QCOMPARE(table.columnCount(), 8000);
+    QCOMPARE(table.rowCount(), 8001);
+    qsizetype held = 0;
+    for (const QStringList& row : table.rows())
+        held += row.size();
+    QVERIFY2(held < 8000 + 3 * 8000, qPrintable(QString::number(held)));
+    QCOMPARE(table.cell(5, 0), QStringLiteral("x"));
+    QCOMPARE(table.cell(5, 7999), QString());
+    // Cells beyond a short row can still be written.
+    table.setCell(5, 7999, QStringLiteral("far"));
+    QCOMPARE(table.row(5).size(), 8000);
+    QCOMPARE(table.row(5).last(), QStringLiteral("far"));
+}
+
+void TableFileTest::tableTooLargeForMemoryIsRefused()
+{
+    // Lines of one double quote join in pairs into records of a line break each: millions of
+    // rows from a few megabytes.
+    TestEnvironment env;
+    const QString path = env.dataPath(QStringLiteral("Movie.csv"));
+    const QByteArray bytes = QByteArray("\"\r\n").repeated(4 * 1000 * 1000);
+    writeFile(path, bytes);
+    GridTable table(2);
+    table.setHeaders({QStringLiteral("Title"), QStringLiteral("Year")});
+    const Rows before = cellsOf(table);
+    QString error;
+    QCOMPARE(LoadTable(table, path, &error), LoadResult::Unreadable);
+    QVERIFY2(error.contains(QStringLiteral("memory")), qPrintable(error));
+    QCOMPARE(cellsOf(table), before);
+    QCOMPARE(readFile(path).size(), bytes.size());
+}
+
 #include "tst_tablefile.moc"

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void unknownTagIsSkipped();
     void fieldsInAnyOrderAndFewerFields();
     void windowsTextKeepsItsAccents();
+    void windowsListKeepsLongTextsAndMarks();
     void truncatedFileKeepsCompleteTasks_data();
     void truncatedFileKeepsCompleteTasks();
     void otherDamage_data();
@@ -346,10 +347,38 @@ void TestToDo::windowsTextKeepsItsAccents()
     QCOMPARE(decoded.tasks[0].subject, QStringLiteral("Café € 5"));
     QCOMPARE(decoded.tasks[0].resource, QStringLiteral("José"));
     QCOMPARE(decoded.tasks[0].notes, (QStringList{QStringLiteral("Naïve"), QStringLiteral("Süß")}));
-    // Written back as UTF-8.
-    const QByteArray again = EncodeToDoList(decoded.tasks);
-    QVERIFY(again.contains("Caf\xc3\xa9 \xe2\x82\xac 5"));
+    QCOMPARE(decoded.encoding, TextEncoding::Windows1252);
+    // Written back as Windows-1252 while every text fits, so the Windows program reads it.
+    const QByteArray again = EncodeToDoList(decoded.tasks, decoded.encoding);
+    QVERIFY(again.contains("Caf\xe9 \x80 5"));
     QCOMPARE(DecodeToDoList(again).tasks, decoded.tasks);
+    // A text Windows-1252 has no letter for makes the whole list UTF-8.
+    QList<ToDoTask> changed = decoded.tasks;
+    changed[0].project = QStringLiteral("Ω");
+    const QByteArray utf8 = EncodeToDoList(changed, decoded.encoding);
+    QVERIFY(utf8.contains("Caf\xc3\xa9 \xe2\x82\xac 5"));
+    QCOMPARE(DecodeToDoList(utf8).tasks, changed);
+}
+
+void TestToDo::windowsListKeepsLongTextsAndMarks()
+{
+    // 40000 "é" fill 40000 bytes of Windows-1252, within a field; as UTF-8 they would not fit.
+    ToDoTask t;
+    t.subject = QStringLiteral("Long");
+    t.notes = {QString(40000, QChar(0xe9))};
+    const QString path = m_env->dataPath(kFile);
+    writeFile(path, EncodeToDoList({t}, TextEncoding::Windows1252));
+    const QByteArray before = readFile(path);
+    ToDoList list;
+    QCOMPARE(list.load(path), ToDoList::LoadResult::Loaded);
+    QCOMPARE(list.tasks.at(0).notes, t.notes);
+    QVERIFY(list.save(path));
+    QCOMPARE(readFile(path), before);
+
+    // A text that starts with U+FEFF keeps it: the character is no mark inside a field.
+    ToDoTask marked;
+    marked.subject = QString(QChar(0xFEFF)) + QStringLiteral("Ω task");
+    QCOMPARE(DecodeToDoList(EncodeToDoList({marked})).tasks.at(0).subject, marked.subject);
 }
 
 void TestToDo::truncatedFileKeepsCompleteTasks_data()
