@@ -125,8 +125,20 @@ bool Lifecycle::create()
     d.games.setColumnWidth(0, 0);
     hideColumns(d.games, 2, 28);
 
-    d.omdbKey = ReadIniValue(DataPath(files::kOmdbSettings), QStringLiteral("Movies"),
-                             QStringLiteral("OMDbApiKey"));
+    // Protected values that cannot be read here (another user's, another key's, Windows')
+    // leave their field empty and their file as it is; they are told in one notice that
+    // stops nothing.
+    QStringList secretsNotRead;
+    const QString omdbPath = DataPath(files::kOmdbSettings);
+    QString omdbError;
+    if (const auto key = UnprotectValue(
+            ReadIniValue(omdbPath, QStringLiteral("Movies"), QStringLiteral("OMDbApiKey")),
+            &omdbError))
+        d.omdbKey = *key;
+    else
+        secretsNotRead << QStringLiteral("The OMDb API key in \"%1\" cannot be read here. %2 It "
+                                         "is kept as it is; enter the key again and save it.")
+                              .arg(omdbPath, omdbError);
 
     CreateFolderPath(DataRoot());
     loadTable(d.artists, QStringLiteral("Artist_Main.csv"));
@@ -146,17 +158,21 @@ bool Lifecycle::create()
     loadTable(d.diary, QStringLiteral("Diary.csv"));
     {
         // The password table is stored protected; a file that cannot be decrypted here is
-        // reported and never written over.
+        // never written over.
         QString error;
         const QString path = DataPath(QStringLiteral("PasswordKeeper.csv"));
-        switch (LoadPasswordTable(d.passwords, path, &error)) {
+        PasswordFileKind kind = PasswordFileKind::Missing;
+        switch (LoadPasswordTable(d.passwords, path, &error, &kind)) {
         case LoadResult::Loaded:
         case LoadResult::Empty:
             d.markPresent(QStringLiteral("PasswordKeeper.csv"));
             break;
         case LoadResult::Unreadable:
             d.markUnreadable(QStringLiteral("PasswordKeeper.csv"));
-            reportUnreadable(path, error);
+            if (kind == PasswordFileKind::Undecryptable)
+                secretsNotRead << error;
+            else
+                reportUnreadable(path, error);
             break;
         case LoadResult::Missing:
             break;
@@ -205,9 +221,13 @@ bool Lifecycle::create()
         d.ftpPass = *pass;
     } else {
         d.ftpPassUnreadable = storedPass;
-        dialogs().showError(QStringLiteral("FTP password in \"%1\": %2")
-                                .arg(DataPath(files::kFtpSettings), passError));
+        secretsNotRead << QStringLiteral("The FTP password in \"%1\" cannot be read here. %2 It "
+                                         "is kept as it is; enter it again on the FTP page.")
+                              .arg(DataPath(files::kFtpSettings), passError);
     }
+    if (!secretsNotRead.isEmpty())
+        dialogs().notify(QStringLiteral("Stored secrets not read"),
+                         secretsNotRead.join(QStringLiteral("\n\n")));
 
     loadLockText(d.diaryLock, QStringLiteral("Diary/Password.ini"));
     loadLockText(d.passwordLock, QStringLiteral("Password.ini"));

@@ -75,6 +75,15 @@ void QtDialogs::showError(const QString& text)
     QMessageBox::critical(parentWindow(), title(), text);
 }
 
+void QtDialogs::notify(const QString& caption, const QString& text)
+{
+    auto* box =
+        new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok, parentWindow());
+    box->setModal(false);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
 bool QtDialogs::askYesNo(const QString& text)
 {
     return QMessageBox::question(parentWindow(), title(), text,
@@ -321,6 +330,11 @@ void ConsoleDialogs::showMessage(const QString& text)
 void ConsoleDialogs::showError(const QString& text)
 {
     std::fprintf(stderr, "Error: %s\n", qPrintable(text));
+}
+
+void ConsoleDialogs::notify(const QString& caption, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
 }
 
 bool ConsoleDialogs::askYesNo(const QString& text)

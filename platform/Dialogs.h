@@ -1,8 +1,8 @@
 #pragma once
 // The one way the suite talks to the user in a modal box: messages, questions, text input
-// and the file and folder choosers. The program installs the Qt boxes; tests install a
-// scripted double; a close started by a signal installs the console form, which asks
-// nobody and prints to standard error.
+// and the file and folder choosers, plus notices that wait for nobody. The program installs
+// the Qt boxes; tests install a scripted double; a close started by a signal installs the
+// console form, which asks nobody and prints to standard error.
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -40,6 +40,9 @@ public:
     virtual void showMessage(const QString& text) = 0;
     // The application's error box: an operation failed and stopped.
     virtual void showError(const QString& text) = 0;
+    // A notice that stops nothing: the program goes on while it shows, and the user closes
+    // it when read. For what the user should know but need not answer, such as at start-up.
+    virtual void notify(const QString& title, const QString& text) = 0;
     // Yes and No; true on Yes.
     virtual bool askYesNo(const QString& text) = 0;
     // A line of text; nullopt when cancelled.
@@ -92,6 +95,8 @@ class QtDialogs : public Dialogs
 public:
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
+    // A box without modality, deleted when closed.
+    void notify(const QString& title, const QString& text) override;
     bool askYesNo(const QString& text) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& value) override;
@@ -117,6 +122,7 @@ class ConsoleDialogs : public Dialogs
 public:
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
+    void notify(const QString& title, const QString& text) override;
     bool askYesNo(const QString& text) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& value) override;

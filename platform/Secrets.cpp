@@ -134,8 +134,9 @@ std::optional<QByteArray> createKeySecret(const QString& path, QString* error)
     return fail(QString::fromLocal8Bit(std::strerror(linkError)));
 }
 
-// The user's key, mixed with the machine id. Reading values never makes a key: without one
-// there is nothing they could have been protected with.
+// The user's key: the key file's secret as it is, so that the file alone, restored with the
+// home folder, opens every value on any computer. Reading values never makes a key: without
+// one there is nothing they could have been protected with.
 std::optional<QByteArray> protectionKey(bool create, QString* error)
 {
     ensureSodium();
@@ -149,16 +150,57 @@ std::optional<QByteArray> protectionKey(bool create, QString* error)
         }
         secret = createKeySecret(path, error);
     }
-    if (!secret)
-        return std::nullopt;
+    return secret;
+}
+
+// The key values were protected with before the key file alone was the key: its secret mixed
+// with this machine's id. Values sealed with it are still opened where they were written.
+QByteArray machineBoundKey(const QByteArray& secret)
+{
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     const QByteArray id = machineId();
     crypto_generichash(reinterpret_cast<unsigned char*>(key.data()), size_t(key.size()),
                        reinterpret_cast<const unsigned char*>(id.constData()), size_t(id.size()),
-                       reinterpret_cast<const unsigned char*>(secret->constData()),
-                       size_t(secret->size()));
-    sodium_memzero(secret->data(), size_t(secret->size()));
+                       reinterpret_cast<const unsigned char*>(secret.constData()),
+                       size_t(secret.size()));
     return key;
+}
+
+void wipe(QByteArray& bytes)
+{
+    sodium_memzero(bytes.data(), size_t(bytes.size()));
+}
+
+// The message of a box (nonce, then ciphertext) when the key opens it.
+std::optional<QByteArray> openBox(const QByteArray& box, const QByteArray& key)
+{
+    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (box.size() < overhead)
+        return std::nullopt;
+    QByteArray message(box.size() - overhead, Qt::Uninitialized);
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
+                                   quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                   reinterpret_cast<const unsigned char*>(key.constData())) != 0)
+        return std::nullopt;
+    return message;
+}
+
+// A Windows data-protection blob starts with its version (1) and the id of its provider.
+const QByteArray kWindowsBlobHeader =
+    QByteArray::fromHex("01000000d08c9ddf0115d1118c7a00c04fc297eb");
+
+// Base64 of a Windows data-protection blob. The header's Base64 form is checked first, so
+// plain values are not decoded.
+bool isWindowsValue(const QString& value)
+{
+    static const QString prefix = QString::fromLatin1(kWindowsBlobHeader.toBase64().left(26));
+    if (!value.startsWith(prefix))
+        return false;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && IsWindowsProtectedData(decoded.decoded);
 }
 
 // The costs a password hash string names.
@@ -293,7 +335,7 @@ bool VerifyPassword(const QString& stored, const QString& typed)
 
 std::optional<QString> ProtectValue(const QString& plain, QString* error)
 {
-    const auto key = protectionKey(true, error);
+    auto key = protectionKey(true, error);
     if (!key)
         return std::nullopt;
     const QByteArray message = plain.toUtf8();
@@ -305,12 +347,18 @@ std::optional<QString> ProtectValue(const QString& plain, QString* error)
                           reinterpret_cast<const unsigned char*>(message.constData()),
                           quint64(message.size()), nonce,
                           reinterpret_cast<const unsigned char*>(key->constData()));
+    wipe(*key);
     return QString::fromLatin1(kMarker + box.toBase64());
 }
 
 bool IsProtectedValue(const QString& stored)
 {
-    return stored.startsWith(QLatin1String(kMarker));
+    return stored.startsWith(QLatin1String(kMarker)) || isWindowsValue(stored);
+}
+
+bool IsWindowsProtectedData(QByteArrayView bytes)
+{
+    return bytes.startsWith(kWindowsBlobHeader);
 }
 
 std::optional<QString> UnprotectValue(const QString& stored, QString* error)
@@ -319,28 +367,33 @@ std::optional<QString> UnprotectValue(const QString& stored, QString* error)
     const QString value = stored.trimmed();
     if (!IsProtectedValue(value))
         return stored;
+    if (isWindowsValue(value)) {
+        if (error)
+            *error = QStringLiteral("A protected value cannot be read: the Windows program "
+                                    "protected it, and only Windows can open it.");
+        return std::nullopt;
+    }
     const auto decoded = QByteArray::fromBase64Encoding(value.mid(kMarker.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     QString keyError;
-    const auto key = protectionKey(false, &keyError);
-    if (key && decoded && decoded.decoded.size() >= overhead) {
-        const QByteArray& box = decoded.decoded;
-        QByteArray message(box.size() - overhead, Qt::Uninitialized);
-        const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
-        if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
-                                       nonce + crypto_secretbox_NONCEBYTES,
-                                       quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                       reinterpret_cast<const unsigned char*>(key->constData())) ==
-            0) {
-            QString plain = QString::fromUtf8(message);
-            sodium_memzero(message.data(), size_t(message.size()));
+    auto key = protectionKey(false, &keyError);
+    if (key && decoded) {
+        auto message = openBox(decoded.decoded, *key);
+        if (!message) {
+            QByteArray oldKey = machineBoundKey(*key);
+            message = openBox(decoded.decoded, oldKey);
+            wipe(oldKey);
+        }
+        wipe(*key);
+        if (message) {
+            QString plain = QString::fromUtf8(*message);
+            wipe(*message);
             return plain;
         }
     }
     if (error) {
         *error = QStringLiteral("A protected value cannot be read: it is damaged, or it was "
-                                "stored by another user or on another computer.");
+                                "stored by another user or with a key that is not here.");
         if (!key)
             *error += QLatin1Char(' ') + keyError;
     }

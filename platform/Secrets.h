@@ -1,10 +1,13 @@
 #pragma once
 // Secrets at rest. Passwords that lock something are kept as salted Argon2id hashes; stored
 // secrets (the password table, account passwords, API keys) are encrypted with a key of the
-// user's own, kept in the user's config folder (mode 0600) and bound to this machine. Values
-// written before either existed are plain text: they are still read, and the next write
-// protects them.
+// user's own, kept in the user's config folder (mode 0600). That file is the whole key, so it
+// travels with the home folder to another computer. Values protected while the key was still
+// mixed with the machine id are read as well, and the next write protects them with the key
+// alone. Values written before either existed are plain text: they are still read, and the
+// next write protects them.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -30,10 +33,14 @@ bool VerifyPassword(const QString& stored, const QString& typed);
 // cannot be made or read. The key is made on first use and never replaced: a key file that
 // cannot be read or is damaged is reported, since a new key would lose every stored secret.
 std::optional<QString> ProtectValue(const QString& plain, QString* error = nullptr);
+// True for a value ProtectValue wrote, and for Base64 of a Windows data-protection blob (as the
+// Windows program stores its secrets), which is no plain text either.
 bool IsProtectedValue(const QString& stored);
+// True when the bytes are a Windows data-protection blob, which only Windows can open.
+bool IsWindowsProtectedData(QByteArrayView bytes);
 // The plain text of a stored value; a value that is not protected is returned as it is.
 // nullopt (error set) when a protected value is damaged or was protected elsewhere (another
-// user, another machine, a key that is gone). Reading never makes a key.
+// user, a key that is gone, Windows). Reading never makes a key.
 std::optional<QString> UnprotectValue(const QString& stored, QString* error = nullptr);
 
 // A uniformly distributed number in [0, upperBound) from the system's secure source.

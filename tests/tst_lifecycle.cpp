@@ -6,6 +6,7 @@
 #include "pim/todo/ToDoFile.h"
 #include "platform/IniFile.h"
 #include "platform/Secrets.h"
+#include "tests/support/ProtectedValues.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -33,6 +34,20 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
 
 const QByteArray kAttach = "Image File:\r\n/home/me/car/oil change.jpg\r\n\"receipt, 2019.jpg\"\r\n";
 
+const QString kPasswordList =
+    QStringLiteral("Description:,User Name:,Website:,Password:,Category,Comment:\r\n"
+                   "Bank,alice,https://bank.example,pw,Money,\r\n");
+
+QByteArray ftpSettings(const QByteArray& pass)
+{
+    return "[FTP]\r\nHost=h\r\nUser=u\r\nPass=" + pass + "\r\n";
+}
+
+QByteArray omdbSettings(const QByteArray& key)
+{
+    return "[Movies]\r\nOMDbApiKey=" + key + "\r\n";
+}
+
 } // namespace
 
 class TestLifecycle : public QObject
@@ -43,7 +58,9 @@ private Q_SLOTS:
     void firstStartLaysOutDataRoot();
     void untouchedFilesComeBackUnchanged();
     void everyLoadedFileRoundTrips();
-    void unreadableFtpPasswordIsKept();
+    void unreadableSecretsAreKeptAndToldOnce_data();
+    void unreadableSecretsAreKeptAndToldOnce();
+    void machineBoundSecretsAreReadAndProtectedAgainAtClose();
     void missingFilesAreNotCreatedAtClose();
     void headerOnlyLyricsAreNotWritten();
     void writeErrorStopsTheCloseAndKeepsTheWindow();
@@ -165,21 +182,114 @@ void TestLifecycle::everyLoadedFileRoundTrips()
     QCOMPARE(again.data().ftpPass, QStringLiteral("secret"));
 }
 
-void TestLifecycle::unreadableFtpPasswordIsKept()
+void TestLifecycle::unreadableSecretsAreKeptAndToldOnce_data()
 {
+    QTest::addColumn<QByteArray>("ftpPass");
+    QTest::addColumn<QByteArray>("passwordFile"); // none when empty
+    QTest::addColumn<QByteArray>("omdbKey");      // no settings file when empty
+    QTest::addColumn<QStringList>("named");
+    const QString ftp = QStringLiteral("FTPSettings.ini");
+    const QString keeper = QStringLiteral("PasswordKeeper.csv");
+    const QString omdb = QStringLiteral("settings.ini");
+    const QByteArray elsewhere = sealWith(QStringLiteral("secret"), otherKey()).toLatin1();
+    const QByteArray listElsewhere = sealWith(kPasswordList, otherKey()).toLatin1() + "\r\n";
+    const QByteArray windows = windowsBlob().toBase64();
+    const QByteArray plain = "plain";
+    QTest::newRow("FTP password damaged")
+        << QByteArray("DUVPROT1:AAAAbroken") << QByteArray() << QByteArray() << QStringList{ftp};
+    QTest::newRow("FTP password from another computer")
+        << elsewhere << QByteArray() << QByteArray() << QStringList{ftp};
+    QTest::newRow("FTP password from Windows")
+        << windows << QByteArray() << QByteArray() << QStringList{ftp};
+    QTest::newRow("password list from another computer")
+        << plain << listElsewhere << QByteArray() << QStringList{keeper};
+    QTest::newRow("password list from Windows")
+        << plain << windowsBlob() << QByteArray() << QStringList{keeper};
+    QTest::newRow("OMDb key from another computer")
+        << plain << QByteArray() << elsewhere << QStringList{omdb};
+    QTest::newRow("all three from Windows")
+        << windows << windowsBlob() << windows << QStringList{ftp, keeper, omdb};
+}
+
+void TestLifecycle::unreadableSecretsAreKeptAndToldOnce()
+{
+    QFETCH(QByteArray, ftpPass);
+    QFETCH(QByteArray, passwordFile);
+    QFETCH(QByteArray, omdbKey);
+    QFETCH(QStringList, named);
     TestEnvironment env;
     env.createDataRoot();
-    const QByteArray damaged = "[FTP]\r\nHost=h\r\nUser=u\r\nPass=DUVPROT1:AAAAbroken\r\n";
-    env.writeDataFile(QStringLiteral("FTPSettings.ini"), damaged);
+    userKey(); // this user has a key of their own, which opens none of them
+    QMap<QString, QByteArray> written;
+    written.insert(QStringLiteral("FTPSettings.ini"), ftpSettings(ftpPass));
+    if (!passwordFile.isEmpty())
+        written.insert(QStringLiteral("PasswordKeeper.csv"), passwordFile);
+    if (!omdbKey.isEmpty())
+        written.insert(QStringLiteral("settings.ini"), omdbSettings(omdbKey));
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        env.writeDataFile(it.key(), it.value());
+
     ScriptedDialogs box;
     {
         TForm1 window;
-        QCOMPARE(box.errors.size(), 1);
-        QVERIFY(box.errors.first().contains(QStringLiteral("FTPSettings.ini")));
-        QCOMPARE(window.data().ftpPass, QString());
+        // The start went through to its end without a box to answer.
+        QVERIFY(window.started());
+        QVERIFY(box.shown.isEmpty());
+        QCOMPARE(box.notices.size(), 1);
+        for (const QString& file :
+             {QStringLiteral("FTPSettings.ini"), QStringLiteral("PasswordKeeper.csv"),
+              QStringLiteral("settings.ini")})
+            QCOMPARE(box.notices.first().contains(env.dataPath(file)), named.contains(file));
+        const SuiteData& d = window.data();
+        QCOMPARE(d.ftpPass, named.contains(QStringLiteral("FTPSettings.ini"))
+                                ? QString()
+                                : QStringLiteral("plain"));
+        QCOMPARE(d.passwords.cell(1, 0), QString());
+        QCOMPARE(d.omdbKey, QString());
+        if (named.contains(QStringLiteral("PasswordKeeper.csv")))
+            QVERIFY(
+                box.notices.first().contains(QStringLiteral("exported there and imported here")));
         QVERIFY(window.close());
     }
-    QCOMPARE(env.readDataFile(QStringLiteral("FTPSettings.ini")), damaged);
+    QVERIFY(box.shown.isEmpty());
+    for (const QString& file : named)
+        QCOMPARE(env.readDataFile(file), written.value(file));
+}
+
+void TestLifecycle::machineBoundSecretsAreReadAndProtectedAgainAtClose()
+{
+    // As earlier versions stored them: sealed with the key file mixed with the machine id.
+    TestEnvironment env;
+    env.createDataRoot();
+    const QByteArray key = userKey();
+    const QByteArray old = machineBoundKey(key);
+    env.writeDataFile(QStringLiteral("FTPSettings.ini"),
+                      ftpSettings(sealWith(QStringLiteral("secret"), old).toLatin1()));
+    env.writeDataFile(QStringLiteral("PasswordKeeper.csv"),
+                      sealWith(kPasswordList, old).toLatin1() + "\r\n");
+    env.writeDataFile(QStringLiteral("settings.ini"),
+                      omdbSettings(sealWith(QStringLiteral("0mdbKey"), old).toLatin1()));
+    ScriptedDialogs box;
+    {
+        TForm1 window;
+        QVERIFY(window.started());
+        const SuiteData& d = window.data();
+        QCOMPARE(d.ftpPass, QStringLiteral("secret"));
+        QCOMPARE(d.passwords.cell(1, 0), QStringLiteral("Bank"));
+        QCOMPARE(d.omdbKey, QStringLiteral("0mdbKey"));
+        QVERIFY(window.close());
+    }
+    QVERIFY(box.shown.isEmpty());
+    QVERIFY(box.notices.isEmpty());
+    // Written again with the key file alone, which opens them on any computer.
+    const IniFile ftp(env.dataPath(QStringLiteral("FTPSettings.ini")));
+    QCOMPARE(openWith(ftp.value(QStringLiteral("FTP"), QStringLiteral("Pass")), key),
+             std::optional<QString>(QStringLiteral("secret")));
+    const auto list =
+        openWith(QString::fromLatin1(env.readDataFile(QStringLiteral("PasswordKeeper.csv"))), key);
+    QVERIFY(list);
+    QVERIFY(list->contains(QStringLiteral("alice")));
+    QVERIFY(list->contains(QStringLiteral("https://bank.example")));
 }
 
 void TestLifecycle::missingFilesAreNotCreatedAtClose()

@@ -13,6 +13,7 @@
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
 #include "tests/support/GridInput.h"
+#include "tests/support/ProtectedValues.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,12 +47,6 @@ const QString kChanged = QStringLiteral("Confirmation, You have changed your pas
 const QString kDeleted = QStringLiteral("Confirmation, You have deleted your password info");
 const QString kIncorrect = QStringLiteral("Incorrect password ");
 const QString kMasterChanged = QStringLiteral("You have changed your password");
-
-QString keyFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/duvbelvix/protect.key");
-}
 
 // A keeper table with cells that test the codec and that are easy to look for on disk.
 void fillTable(GridTable& table)
@@ -115,6 +109,7 @@ private Q_SLOTS:
     // The table file.
     void protectedFileRevealsNoCellAndReadsBack();
     void plainFileIsReadThenProtected();
+    void machineBoundFileIsReadThenProtectedWithTheKeyFile();
     void unusableFilesAreReportedAndKept_data();
     void unusableFilesAreReportedAndKept();
     void missingAndEmptyFilesLeaveTheTable_data();
@@ -313,6 +308,29 @@ void TestPasswordKeeper::plainFileIsReadThenProtected()
     QVERIFY(cellsOf(again) == cellsOf(table));
 }
 
+void TestPasswordKeeper::machineBoundFileIsReadThenProtectedWithTheKeyFile()
+{
+    // As earlier versions wrote it: sealed with the key file mixed with the machine id.
+    GridTable table(6);
+    fillTable(table);
+    const QString csv = QString::fromUtf8(EncodeTable(table));
+    const QByteArray key = userKey();
+    m_env->writeDataFile(QStringLiteral("PasswordKeeper.csv"),
+                         sealWith(csv, machineBoundKey(key)).toLatin1() + "\r\n");
+
+    GridTable loaded(6);
+    QString error;
+    PasswordFileKind kind = PasswordFileKind::Missing;
+    QCOMPARE(LoadPasswordTable(loaded, tablePath(), &error, &kind), LoadResult::Loaded);
+    QCOMPARE(kind, PasswordFileKind::Protected);
+    QVERIFY(cellsOf(loaded) == cellsOf(table));
+
+    // The next write seals it with the key file alone, which opens it on any computer.
+    QVERIFY2(WritePasswordTable(loaded, tablePath(), &error), qPrintable(error));
+    QCOMPARE(openWith(QString::fromLatin1(readFile(tablePath())), key),
+             std::optional<QString>(csv));
+}
+
 void TestPasswordKeeper::unusableFilesAreReportedAndKept_data()
 {
     QTest::addColumn<int>("damage");
@@ -322,6 +340,9 @@ void TestPasswordKeeper::unusableFilesAreReportedAndKept_data()
     QTest::newRow("key gone") << 2 << int(PasswordFileKind::Undecryptable);
     QTest::newRow("binary") << 3 << int(PasswordFileKind::Foreign);
     QTest::newRow("cut short") << 4 << int(PasswordFileKind::Undecryptable);
+    QTest::newRow("another computer's key") << 5 << int(PasswordFileKind::Undecryptable);
+    QTest::newRow("protected by Windows") << 6 << int(PasswordFileKind::Undecryptable);
+    QTest::newRow("protected by Windows, Base64") << 7 << int(PasswordFileKind::Undecryptable);
 }
 
 void TestPasswordKeeper::unusableFilesAreReportedAndKept()
@@ -339,18 +360,30 @@ void TestPasswordKeeper::unusableFilesAreReportedAndKept()
         writeFile(tablePath(), bytes);
         break;
     case 1:
-        QVERIFY(QFile::remove(keyFile()));
+        QVERIFY(QFile::remove(keyFilePath()));
         QVERIFY(ProtectValue(QStringLiteral("makes another key")));
         break;
     case 2:
-        QVERIFY(QFile::remove(keyFile()));
+        QVERIFY(QFile::remove(keyFilePath()));
         break;
     case 3:
-        bytes = QByteArray("\x01\x00\x00\x00\xd0\x8c\x9d\xdf\x01\x15\xd1\x11", 12);
+        bytes = QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10);
         writeFile(tablePath(), bytes);
         break;
     case 4:
         bytes = bytes.left(bytes.size() / 2);
+        writeFile(tablePath(), bytes);
+        break;
+    case 5:
+        bytes = sealWith(QString::fromUtf8(EncodeTable(original)), otherKey()).toLatin1();
+        writeFile(tablePath(), bytes);
+        break;
+    case 6:
+        bytes = windowsBlob();
+        writeFile(tablePath(), bytes);
+        break;
+    case 7:
+        bytes = windowsBlob().toBase64() + "\r\n";
         writeFile(tablePath(), bytes);
         break;
     }
@@ -363,6 +396,9 @@ void TestPasswordKeeper::unusableFilesAreReportedAndKept()
     QCOMPARE(LoadPasswordTable(table, tablePath(), &error, &found), LoadResult::Unreadable);
     QCOMPARE(int(found), kind);
     QVERIFY(!error.isEmpty());
+    // A list protected elsewhere tells where it can still be had.
+    if (found == PasswordFileKind::Undecryptable)
+        QVERIFY(error.contains(QStringLiteral("exported there and imported here")));
     QVERIFY(cellsOf(table) == before);
 
     // Never written over, by anyone who writes the keeper's file.

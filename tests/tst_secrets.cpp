@@ -4,6 +4,7 @@
 #include "pim/passwords/PasswordLock.h"
 #include "platform/Paths.h"
 #include "platform/Secrets.h"
+#include "tests/support/ProtectedValues.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 #include <unistd.h>
@@ -20,12 +20,6 @@ using namespace duv;
 using namespace duv::test;
 
 namespace {
-
-QString keyFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/duvbelvix/protect.key");
-}
 
 QString protect(const QString& plain)
 {
@@ -72,6 +66,11 @@ private Q_SLOTS:
     void damagedValuesAreReported_data();
     void damagedValuesAreReported();
     void valueFromAnotherKeyIsReported();
+    void machineBoundValuesAreRead_data();
+    void machineBoundValuesAreRead();
+    void keyFileAloneOpensValues();
+    void windowsValuesAreProtectedButNotOpened_data();
+    void windowsValuesAreProtectedButNotOpened();
     void readingWithoutKeyMakesNone();
     void keyFileIsTheUsersAlone();
     void keyIsMadeOnceAndKept();
@@ -330,7 +329,7 @@ void TestSecrets::protectedValueRevealsNothing()
     QVERIFY(!first.contains(QStringLiteral("12345")));
     // A fresh nonce each time: equal secrets do not look equal on disk.
     QVERIFY(first != second);
-    QVERIFY(!QFile(keyFile()).readAll().contains(plain.toUtf8()));
+    QVERIFY(!QFile(keyFilePath()).readAll().contains(plain.toUtf8()));
 }
 
 void TestSecrets::unprotectedValuePassesThrough_data()
@@ -398,27 +397,86 @@ void TestSecrets::valueFromAnotherKeyIsReported()
 {
     const QString stored = protect(QStringLiteral("from elsewhere"));
     // Another user's (or another machine's) key.
-    QVERIFY(QFile::remove(keyFile()));
+    QVERIFY(QFile::remove(keyFilePath()));
     QVERIFY(!protect(QStringLiteral("makes a new key")).isEmpty());
     QString error;
     QVERIFY(!UnprotectValue(stored, &error));
     QVERIFY(!error.isEmpty());
 }
 
+void TestSecrets::machineBoundValuesAreRead_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("word") << QStringLiteral("hunter2");
+    QTest::newRow("csv with breaks") << QStringLiteral("Description:\r\n\"a, b\"\r\n");
+    QTest::newRow("unicode") << QStringLiteral("€ ß 日本 😀");
+}
+
+void TestSecrets::machineBoundValuesAreRead()
+{
+    // As earlier versions stored them: sealed with the key file mixed with the machine id.
+    QFETCH(QString, plain);
+    const QString stored = sealWith(plain, machineBoundKey(userKey()));
+    QString error;
+    const auto back = UnprotectValue(stored + QStringLiteral("\r\n"), &error);
+    QVERIFY2(back, qPrintable(error));
+    QVERIFY(*back == plain);
+}
+
+void TestSecrets::keyFileAloneOpensValues()
+{
+    // Nothing of the machine goes into the key: the key file, restored with the home folder
+    // on another computer, opens what was protected here.
+    const QString stored = protect(QStringLiteral("moves with the home folder"));
+    const QByteArray key = readFile(keyFilePath());
+    QCOMPARE(openWith(stored, key),
+             std::optional<QString>(QStringLiteral("moves with the home folder")));
+    QVERIFY(!openWith(stored, machineBoundKey(key)));
+}
+
+void TestSecrets::windowsValuesAreProtectedButNotOpened_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("isProtected");
+    const QString blob = QString::fromLatin1(windowsBlob().toBase64());
+    QTest::newRow("Windows blob") << blob << true;
+    QTest::newRow("Windows blob with line end") << blob + QStringLiteral("\r\n") << true;
+    // Plain passwords that only look like the start of one.
+    QTest::newRow("header only, cut") << blob.left(20) << false;
+    QTest::newRow("header then no Base64") << blob.left(30) + QStringLiteral("!pw") << false;
+}
+
+void TestSecrets::windowsValuesAreProtectedButNotOpened()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, isProtected);
+    QCOMPARE(IsProtectedValue(stored.trimmed()), isProtected);
+    QString error;
+    const auto back = UnprotectValue(stored, &error);
+    if (!isProtected) {
+        QCOMPARE(back, std::optional<QString>(stored));
+        return;
+    }
+    // Never taken for a plain password, which the next write would protect in its place.
+    QVERIFY(!back);
+    QVERIFY(error.contains(QStringLiteral("Windows")));
+}
+
 void TestSecrets::readingWithoutKeyMakesNone()
 {
     const QString stored = protect(QStringLiteral("x"));
-    QVERIFY(QFile::remove(keyFile()));
+    QVERIFY(QFile::remove(keyFilePath()));
     QString error;
     QVERIFY(!UnprotectValue(stored, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!QFileInfo::exists(keyFile()));
+    QVERIFY(!QFileInfo::exists(keyFilePath()));
 }
 
 void TestSecrets::keyFileIsTheUsersAlone()
 {
     QVERIFY(!protect(QStringLiteral("x")).isEmpty());
-    const QFileInfo key(keyFile());
+    const QFileInfo key(keyFilePath());
     QVERIFY(key.exists());
     QCOMPARE(key.size(), qint64(32));
     // Owner bits, then group and other bits.
@@ -434,12 +492,12 @@ void TestSecrets::keyFileIsTheUsersAlone()
 void TestSecrets::keyIsMadeOnceAndKept()
 {
     const QString first = protect(QStringLiteral("one"));
-    const QByteArray key = readFile(keyFile());
+    const QByteArray key = readFile(keyFilePath());
     // Loosened by hand (a copy from a backup); the next use tightens it and keeps the key.
-    QFile::setPermissions(keyFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(keyFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     const QString second = protect(QStringLiteral("two"));
-    QCOMPARE(readFile(keyFile()), key);
-    QVERIFY(!(QFileInfo(keyFile()).permissions() & QFile::ReadOther));
+    QCOMPARE(readFile(keyFilePath()), key);
+    QVERIFY(!(QFileInfo(keyFilePath()).permissions() & QFile::ReadOther));
     QVERIFY(UnprotectValue(first) == QStringLiteral("one"));
     QVERIFY(UnprotectValue(second) == QStringLiteral("two"));
 }
@@ -447,25 +505,25 @@ void TestSecrets::keyIsMadeOnceAndKept()
 void TestSecrets::emptyKeyFileIsReplaced()
 {
     // An empty key file protected nothing; it is made again.
-    writeFile(keyFile(), QByteArray());
+    writeFile(keyFilePath(), QByteArray());
     const QString stored = protect(QStringLiteral("fresh"));
     QVERIFY(IsProtectedValue(stored));
-    QCOMPARE(QFileInfo(keyFile()).size(), qint64(32));
+    QCOMPARE(QFileInfo(keyFilePath()).size(), qint64(32));
     QVERIFY(UnprotectValue(stored) == QStringLiteral("fresh"));
 }
 
 void TestSecrets::damagedKeyFileIsNotReplaced()
 {
     const QString stored = protect(QStringLiteral("kept"));
-    const QByteArray damaged = readFile(keyFile()).left(20);
-    writeFile(keyFile(), damaged);
+    const QByteArray damaged = readFile(keyFilePath()).left(20);
+    writeFile(keyFilePath(), damaged);
     QString error;
     QVERIFY(!ProtectValue(QStringLiteral("new"), &error));
-    QVERIFY(error.contains(keyFile()));
+    QVERIFY(error.contains(keyFilePath()));
     error.clear();
     QVERIFY(!UnprotectValue(stored, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readFile(keyFile()), damaged);
+    QCOMPARE(readFile(keyFilePath()), damaged);
 }
 
 void TestSecrets::unreadableKeyFileIsNotReplaced()
@@ -473,13 +531,13 @@ void TestSecrets::unreadableKeyFileIsNotReplaced()
     if (::geteuid() == 0)
         QSKIP("root reads every file");
     const QString stored = protect(QStringLiteral("kept"));
-    const QByteArray key = readFile(keyFile());
-    QVERIFY(QFile::setPermissions(keyFile(), QFile::WriteOwner));
+    const QByteArray key = readFile(keyFilePath());
+    QVERIFY(QFile::setPermissions(keyFilePath(), QFile::WriteOwner));
     QString error;
     QVERIFY(!ProtectValue(QStringLiteral("new"), &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(QFile::setPermissions(keyFile(), QFile::ReadOwner | QFile::WriteOwner));
-    QCOMPARE(readFile(keyFile()), key);
+    QVERIFY(QFile::setPermissions(keyFilePath(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(readFile(keyFilePath()), key);
     QVERIFY(UnprotectValue(stored) == QStringLiteral("kept"));
 }
 

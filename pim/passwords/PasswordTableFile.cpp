@@ -31,6 +31,16 @@ bool looksBinary(const QByteArray& bytes)
     return bytes.contains('\0');
 }
 
+// Why a protected list is not opened, and what the user can do: the file is kept for the
+// computer where it opens.
+QString cannotOpen(const QString& path, const QString& why)
+{
+    return QStringLiteral("The password list \"%1\" cannot be opened here. %2 The file is kept "
+                          "as it is and nothing is written over it: it can be opened where it "
+                          "was made, or exported there and imported here.")
+        .arg(path, why);
+}
+
 FileContent readFile(const QString& path, QString* error)
 {
     FileContent content;
@@ -48,6 +58,13 @@ FileContent readFile(const QString& path, QString* error)
     }
     if (bytes->isEmpty()) {
         content.kind = PasswordFileKind::Empty;
+        return content;
+    }
+    if (IsWindowsProtectedData(*bytes)) {
+        content.kind = PasswordFileKind::Undecryptable;
+        if (error)
+            *error = cannotOpen(path, QStringLiteral("The Windows program protected it, and only "
+                                                     "Windows can open it."));
         return content;
     }
     if (looksBinary(*bytes)) {
@@ -72,9 +89,7 @@ FileContent readFile(const QString& path, QString* error)
     } else {
         content.kind = PasswordFileKind::Undecryptable;
         if (error)
-            *error = QStringLiteral("The password list \"%1\" cannot be opened here. %2 The file "
-                                    "is kept as it is and nothing is written over it.")
-                         .arg(path, why);
+            *error = cannotOpen(path, why);
     }
     return content;
 }

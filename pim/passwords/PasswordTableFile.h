@@ -5,9 +5,10 @@
 // not the number of rows or columns beyond the length.
 //
 // A file from before protection (plain CSV) is read as it is and is protected by the next
-// write. A file that is protected but does not open with this user's key on this machine, or
-// that holds something else entirely, is reported and is never written over: the caller keeps
-// the empty table for the session and the user keeps the file to take it where it opens.
+// write. A file that is protected but does not open with this user's key (or that the Windows
+// program protected), or that holds something else entirely, is reported and is never written
+// over: the caller keeps the empty table for the session and the user keeps the file to take
+// it where it opens.
 #include "store/TableFile.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ enum class PasswordFileKind {
     Empty,
     Plain,         // readable CSV from before protection
     Protected,     // opened with the user's key
-    Undecryptable, // protected, but damaged or protected with another key
+    Undecryptable, // protected, but damaged, protected with another key or by Windows
     Foreign,       // neither: binary content
     Unreadable,    // the file system refused to read it
 };

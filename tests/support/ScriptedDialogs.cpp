@@ -23,6 +23,12 @@ void ScriptedDialogs::showError(const QString& text)
     errors << text;
 }
 
+void ScriptedDialogs::notify(const QString& title, const QString& text)
+{
+    noticeTitles << title;
+    notices << text;
+}
+
 bool ScriptedDialogs::askYesNo(const QString& text)
 {
     shown << text;

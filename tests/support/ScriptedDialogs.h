@@ -21,6 +21,9 @@ public:
     QStringList messages;
     QStringList errors;
     QStringList questions;
+    // Notices, which wait for nobody and so are not among the texts shown: titles and texts.
+    QStringList noticeTitles;
+    QStringList notices;
 
     // Answers, taken in order; an empty queue answers No / cancels.
     QQueue<bool> yesNoAnswers;
@@ -58,6 +61,7 @@ public:
     std::optional<QString> inputPassword(const QString& caption, const QString& prompt) override;
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
+    void notify(const QString& title, const QString& text) override;
     bool askYesNo(const QString& text) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& value) override;
