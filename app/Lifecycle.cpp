@@ -28,9 +28,13 @@ void hideColumns(GridTable& table, int from, int to)
 
 } // namespace
 
+// Start-up goes on: the user learns of the file without having to answer, and the file stays
+// as it is until its page writes a new one.
 void Lifecycle::reportUnreadable(const QString& path, const QString& error)
 {
-    dialogs().showError(QStringLiteral("Cannot read \"%1\": %2").arg(path, error));
+    dialogs().notify(QStringLiteral("File not read"),
+                     QStringLiteral("Cannot read \"%1\": %2\n\nThe file is kept as it is.")
+                         .arg(path, error));
 }
 
 void Lifecycle::loadTable(GridTable& table, const QString& relative)
@@ -243,7 +247,7 @@ bool Lifecycle::create()
             d.markPresent(relative);
             break;
         case ToDoList::LoadResult::Damaged:
-            dialogs().showError(error);
+            dialogs().notify(QStringLiteral("To-do list damaged"), error);
             if (d.todo.canSave())
                 d.markPresent(relative);
             break;

@@ -470,9 +470,11 @@ void TestLifecycle::changedTablesAreWrittenAtClose()
         d.movies.setCell(1, 1, QStringLiteral("Dune"));
         QVERIFY(window.close());
     }
-    QCOMPARE(box.shown.size(), 1);
-    QVERIFY2(box.shown[0].contains(env.dataPath(QStringLiteral("Movie.csv"))),
-             qPrintable(box.shown[0]));
+    // Told without a box to answer: start-up went on.
+    QVERIFY(box.shown.isEmpty());
+    QCOMPARE(box.notices.size(), 1);
+    QVERIFY2(box.notices[0].contains(env.dataPath(QStringLiteral("Movie.csv"))),
+             qPrintable(box.notices[0]));
     QVERIFY(env.readDataFile(QStringLiteral("Game.csv")).contains("\r\nChess,"));
     QVERIFY(env.readDataFile(QStringLiteral("Movie.csv")) == huge);
 }

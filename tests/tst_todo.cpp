@@ -1110,15 +1110,17 @@ void TestToDo::truncatedFileAtStart()
     {
         TForm1 window;
         QVERIFY(window.started());
-        QCOMPARE(toDoTexts(m_dialogs->shown).size(), 1);
-        QVERIFY(toDoTexts(m_dialogs->errors).value(0).contains(path));
+        // Told in a notice: start-up does not wait for an answer.
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QCOMPARE(toDoTexts(m_dialogs->notices).size(), 1);
+        QVERIFY(toDoTexts(m_dialogs->notices).value(0).contains(path));
         auto* page = qobject_cast<ToDoListPage*>(window.page(PageToDoList));
         QCOMPARE(page->model()->rowCount(), 1);
         QCOMPARE(cellText(page->model(), 0, ToDoListModel::ColSubject), QStringLiteral("Whole"));
         QVERIFY(window.close());
     }
     // Reported once; the damaged bytes kept beside the list, which now holds what was read.
-    QCOMPARE(toDoTexts(m_dialogs->shown).size(), 1);
+    QCOMPARE(toDoTexts(m_dialogs->notices).size(), 1);
     const QStringList kept = QDir(m_env->dataRoot())
                                  .entryList({QStringLiteral("ToDoList*.tod")}, QDir::Files)
                                  .filter(QStringLiteral("damaged"));
