@@ -286,6 +286,7 @@ LoadResult DecodeTableInto(GridTable& table, const QString& text, QString* error
         } else {
             rows.append(std::move(cells));
             cells = QStringList();
+            cells.reserve(columns);
         }
     }
     if (rows.isEmpty())
