@@ -558,10 +558,9 @@ void TestPlanner::jetImportReplacesTheStore()
     QCOMPARE(DatabaseKindOf(path), DatabaseKind::Jet);
     // The test table stands in for the planner's; its date column is the key, which three rows
     // share.
-    QString error;
-    const std::optional<int> count = ImportJetPlanner(path, kDateTestAsPlanner, &error);
-    QVERIFY2(count, qPrintable(error));
-    QCOMPARE(*count, 6);
+    QVERIFY(PreparePlannerDatabase(path, kDateTestAsPlanner));
+    QCOMPARE(m_box->shown,
+             QStringList{QStringLiteral("Planner items imported from the Windows database: 6")});
 
     const QString folder = QFileInfo(path).absolutePath();
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
@@ -569,6 +568,7 @@ void TestPlanner::jetImportReplacesTheStore()
     QCOMPARE(readFile(folder + QStringLiteral("/DUVPlanner.jet.mdb")), readFile(kDateTestDatabase));
     QCOMPARE(DatabaseKindOf(path), DatabaseKind::SQLite);
 
+    QString error;
     QVERIFY(m_store->open(&error));
     m_items = std::make_unique<PlannerItems>(*m_store);
     const QList<PlannerItem> items = m_items->allItems();
@@ -588,7 +588,10 @@ void TestPlanner::jetImportReplacesTheStore()
     }
     QCOMPARE(keys.size(), 6);
     QCOMPARE(fresh, 2);
-    QVERIFY(m_box->shown.isEmpty());
+
+    // Told once: the next start finds the new store.
+    QVERIFY(PreparePlannerDatabase(path, kDateTestAsPlanner));
+    QCOMPARE(m_box->shown.size(), 1);
 }
 
 void TestPlanner::jetImportNeverReplacesAKeptCopy()
@@ -596,9 +599,11 @@ void TestPlanner::jetImportNeverReplacesAKeptCopy()
     const QString path = copyDateTestDatabase(QStringLiteral("Windows/DUVPlanner.mdb"));
     const QString kept = m_env->dataPath(QStringLiteral("Windows/DUVPlanner.jet.mdb"));
     writeFile(kept, "an earlier Windows database");
-    QString error;
-    QVERIFY(!ImportJetPlanner(path, kDateTestAsPlanner, &error));
-    QVERIFY(error.contains(kept));
+    QVERIFY(!PreparePlannerDatabase(path, kDateTestAsPlanner));
+    QCOMPARE(m_box->shown.size(), 1);
+    QVERIFY(m_box->shown.first().startsWith(
+        QStringLiteral("The Windows planner database could not be imported: ") + path));
+    QVERIFY(m_box->shown.first().contains(kept));
     QCOMPARE(readFile(path), readFile(kDateTestDatabase));
     QCOMPARE(readFile(kept), QByteArray("an earlier Windows database"));
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 2);

@@ -218,7 +218,7 @@ std::optional<int> ImportJetPlanner(const QString& path, const JetTableMap& map,
     return int(items.size());
 }
 
-bool PreparePlannerDatabase(const QString& path)
+bool PreparePlannerDatabase(const QString& path, const JetTableMap& map)
 {
     const QString missing =
         QStringLiteral("The planner table \"DUVPlanner\" is missing in: ") + path;
@@ -229,7 +229,6 @@ bool PreparePlannerDatabase(const QString& path)
         dialogs().showMessage(missing);
         return false;
     case DatabaseKind::Jet: {
-        const JetTableMap map = PlannerJetMap();
         if (!JetHasTable(path, map.table)) {
             dialogs().showMessage(missing);
             return false;

@@ -47,9 +47,9 @@ std::optional<int> ImportJetPlanner(const QString& path, const JetTableMap& map 
                                     QString* error = nullptr);
 
 // Makes the planner database at path (which exists) ready for the run: a Jet file is imported
-// once and the count told; a file that is neither SQLite nor Jet, or lacks the planner table,
-// is refused with a message naming it. False when the program must not start; then nothing
-// has been written.
-bool PreparePlannerDatabase(const QString& path);
+// through the map once and the count told; a file that is neither SQLite nor Jet, or lacks the
+// planner table, is refused with a message naming it. False when the program must not start;
+// then nothing has been written.
+bool PreparePlannerDatabase(const QString& path, const JetTableMap& map = PlannerJetMap());
 
 } // namespace duv
