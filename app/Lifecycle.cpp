@@ -3,6 +3,7 @@
 #include "app/Installer.h"
 #include "app/SuiteData.h"
 #include "pim/passwords/PasswordTableFile.h"
+#include "pim/planner/PlannerJetImport.h"
 #include "pim/planner/PlannerStore.h"
 #include "pim/todo/ToDoFile.h"
 #include "platform/Dialogs.h"
@@ -112,6 +113,10 @@ bool Lifecycle::create()
         dialogs().showMessage(QStringLiteral("Database not found: ") + database);
         return false;
     }
+    // A database from the Windows program is imported here once; a file that holds no
+    // planner is refused.
+    if (!PreparePlannerDatabase(database))
+        return false;
     QString error;
     if (!m_planner.open(&error))
         dialogs().showError(QStringLiteral("Cannot open \"%1\": %2").arg(database, error));

@@ -12,6 +12,9 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -30,6 +33,23 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
         files.insert(path.mid(folder.size()), readFile(path));
     }
     return files;
+}
+
+// The bytes of a SQLite database whose one table is not the planner's.
+QByteArray sqliteWithoutPlanner()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("other.db"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(file);
+        if (db.open())
+            QSqlQuery(QStringLiteral("CREATE TABLE Appointments (Subject TEXT)"), db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    return readFile(file);
 }
 
 const QByteArray kAttach = "Image File:\r\n/home/me/car/oil change.jpg\r\n\"receipt, 2019.jpg\"\r\n";
@@ -55,6 +75,8 @@ class TestLifecycle : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void missingDatabaseStopsWithoutWriting();
+    void databaseWithoutPlannerStopsWithoutWriting_data();
+    void databaseWithoutPlannerStopsWithoutWriting();
     void firstStartLaysOutDataRoot();
     void untouchedFilesComeBackUnchanged();
     void everyLoadedFileRoundTrips();
@@ -81,6 +103,39 @@ void TestLifecycle::missingDatabaseStopsWithoutWriting()
     QVERIFY(!window.started());
     QCOMPARE(box.shown, QStringList{QStringLiteral("Database not found: ") +
                                     env.dataPath(QStringLiteral("Database/DUVPlanner.mdb"))});
+    window.close();
+    QCOMPARE(snapshot(env.drive()), before);
+}
+
+void TestLifecycle::databaseWithoutPlannerStopsWithoutWriting_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QString notPlanner = QStringLiteral("Not a planner database: ");
+    const QString noTable = QStringLiteral("The planner table \"DUVPlanner\" is missing in: ");
+    QTest::newRow("text") << QByteArray("Appointments 2019\r\n") << notPlanner;
+    QTest::newRow("empty file") << QByteArray() << notPlanner;
+    QTest::newRow("Jet header cut short")
+        << QByteArray("\x00\x01\x00\x00Standard Jet", 16) << notPlanner;
+    QTest::newRow("SQLite without the table") << sqliteWithoutPlanner() << noTable;
+    QTest::newRow("Access without the table")
+        << readFile(QStringLiteral(DUV_SHARED_FIXTURES "/DateTestDatabase.mdb")) << noTable;
+}
+
+void TestLifecycle::databaseWithoutPlannerStopsWithoutWriting()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    TestEnvironment env;
+    const QString database = env.dataPath(QStringLiteral("Database/DUVPlanner.mdb"));
+    writeFile(database, bytes);
+    env.writeDataFile(QStringLiteral("Book.csv"), "#,Title\r\n1,Dune\r\n");
+    const auto before = snapshot(env.drive());
+    ScriptedDialogs box;
+    TForm1 window;
+    QVERIFY(!window.started());
+    QCOMPARE(box.shown, QStringList{message + database});
     window.close();
     QCOMPARE(snapshot(env.drive()), before);
 }

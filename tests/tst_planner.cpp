@@ -4,6 +4,7 @@
 #include "pim/planner/PlannerICal.h"
 #include "pim/planner/PlannerItemEditor.h"
 #include "pim/planner/PlannerItems.h"
+#include "pim/planner/PlannerJetImport.h"
 #include "pim/planner/PlannerStore.h"
 #include "pim/planner/ReminderPanel.h"
 #include "platform/TextFile.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeEdit>
@@ -55,6 +57,21 @@ void answerDialog(bool accept, std::function<void(QDialog*)> edit = {})
 
 const QDateTime kMonday(QDate(2026, 12, 14), QTime(9, 0));
 
+// A small public Access database: table "DateTest" with IDCol, DateTimeCol, DateCol, TimeCol,
+// LongTextCol (memo) and ShortTextCol, six rows.
+const QString kDateTestDatabase = QStringLiteral(DUV_SHARED_FIXTURES "/DateTestDatabase.mdb");
+
+// Its columns in the places of the planner's key, start, end, subject and notes.
+const JetTableMap kDateTestAsPlanner{QStringLiteral("DateTest"),
+                                     {QStringLiteral("DateCol"), QStringLiteral("DateTimeCol"),
+                                      QStringLiteral("TimeCol"), QStringLiteral("ShortTextCol"),
+                                      QStringLiteral("LongTextCol")}};
+
+QDateTime midnight(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(0, 0));
+}
+
 } // namespace
 
 class TestPlanner : public QObject
@@ -81,6 +98,15 @@ private Q_SLOTS:
 
     void alarmRingsAtStart();
 
+    void jetTableThroughColumnMap_data();
+    void jetTableThroughColumnMap();
+    void jetReaderRefuses_data();
+    void jetReaderRefuses();
+    void plannerColumnsMapOntoItem_data();
+    void plannerColumnsMapOntoItem();
+    void jetImportReplacesTheStore();
+    void jetImportNeverReplacesAKeptCopy();
+
     void reminderAnswers_data();
     void reminderAnswers();
     void deletingTheLastReminder();
@@ -94,7 +120,19 @@ private:
     std::unique_ptr<PlannerItems> m_items;
 
     int rowCount();
+    // The test database copied to a file of the data root.
+    QString copyDateTestDatabase(const QString& relative);
 };
+
+QString TestPlanner::copyDateTestDatabase(const QString& relative)
+{
+    const QByteArray bytes = readFile(kDateTestDatabase);
+    if (bytes.isEmpty())
+        qFatal("missing %s", qPrintable(kDateTestDatabase));
+    const QString path = m_env->dataPath(relative);
+    writeFile(path, bytes);
+    return path;
+}
 
 void TestPlanner::init()
 {
@@ -380,6 +418,195 @@ void TestPlanner::alarmRingsAtStart()
     alarms.check(); // no second ring for the same start
     QCOMPARE(rung, QStringList{QStringLiteral("Soon")});
     QCOMPARE(m_box->messages, QStringList{QStringLiteral("You have a message waiting")});
+}
+
+void TestPlanner::jetTableThroughColumnMap_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QDateTime>("dateTime");
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("text");
+
+    const QDateTime day = midnight(2021, 12, 2);
+    QTest::newRow("plain") << 0 << "1"
+                           << "Hello" << day << day << "Hello";
+    QTest::newRow("far future") << 1 << "2"
+                                << "Year 9999" << midnight(9999, 1, 1) << midnight(9999, 1, 1)
+                                << "Year 1999";
+    QTest::newRow("before 1900") << 2 << "3"
+                                 << "Pre-1900 years" << midnight(1898, 1, 1) << midnight(1900, 1, 1)
+                                 << "Pre-1900 years";
+    QTest::newRow("before 1000") << 3 << "4"
+                                 << "Pre-1000 years" << midnight(632, 1, 1) << midnight(634, 1, 1)
+                                 << "Pre-1000 years";
+    QTest::newRow("escaped line break stays text")
+        << 4 << "5"
+        << "Escaped new line \\r\\n in field" << day << day << "Escaped new line \\r\\n in field";
+    QTest::newRow("memo with CR LF") << 5 << "6"
+                                     << "New line\r\nin field" << day << day << "No new line";
+}
+
+void TestPlanner::jetTableThroughColumnMap()
+{
+    QFETCH(int, row);
+    QFETCH(QString, id);
+    QFETCH(QString, memo);
+    QFETCH(QDateTime, dateTime);
+    QFETCH(QDateTime, time);
+    QFETCH(QString, text);
+    const QString path = copyDateTestDatabase(QStringLiteral("Windows/DateTest.mdb"));
+    const QByteArray before = readFile(path);
+    // Another order than the table's and names in another letter case.
+    const JetTableMap map{QStringLiteral("datetest"),
+                          {QStringLiteral("LONGTEXTCOL"), QStringLiteral("idcol"),
+                           QStringLiteral("DateTimeCol"), QStringLiteral("TimeCol"),
+                           QStringLiteral("ShortTextCol")}};
+    QString error;
+    const auto rows = ReadJetTable(path, map, &error);
+    QVERIFY2(rows, qPrintable(error));
+    QCOMPARE(rows->size(), 6);
+    const JetRow& read = rows->at(row);
+    QCOMPARE(read.size(), 5);
+    QCOMPARE(read[0].toString(), memo);
+    QCOMPARE(read[1].toString(), id);
+    QCOMPARE(read[2].toDateTime(), dateTime);
+    QCOMPARE(read[3].toDateTime(), time);
+    QCOMPARE(read[4].toString(), text);
+    QCOMPARE(readFile(path), before);
+}
+
+void TestPlanner::jetReaderRefuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+
+    QTest::newRow("no such table") << QByteArray() << "DUVPlanner"
+                                   << "IDCol";
+    QTest::newRow("no such column") << QByteArray() << "DateTest"
+                                    << "KEYFIELD";
+    QByteArray header("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    QTest::newRow("cut after the header") << header + QByteArray(100, '\0') << "DateTest"
+                                          << "IDCol";
+}
+
+void TestPlanner::jetReaderRefuses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QString path = copyDateTestDatabase(QStringLiteral("Windows/DateTest.mdb"));
+    if (!bytes.isEmpty())
+        writeFile(path, bytes);
+    QString error;
+    QVERIFY(!ReadJetTable(path, {table, {column}}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!JetHasTable(path, QStringLiteral("DUVPlanner")));
+}
+
+void TestPlanner::plannerColumnsMapOntoItem_data()
+{
+    QTest::addColumn<JetRow>("row");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("notes");
+
+    const QString key = QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+    const QDateTime start(QDate(2019, 3, 5), QTime(9, 30));
+    const QDateTime end(QDate(2019, 3, 5), QTime(10, 15, 30));
+    QTest::newRow("an appointment")
+        << JetRow{key, start, end, QStringLiteral("Zahnarzt – Dr. Müller"),
+                  QStringLiteral("Karte mitbringen\r\nZimmer 4, café")}
+        << key << start << end << QStringLiteral("Zahnarzt – Dr. Müller")
+        << QStringLiteral("Karte mitbringen\r\nZimmer 4, café");
+    QTest::newRow("empty cells") << JetRow{QString(), QVariant(), QVariant(), QString(), QString()}
+                                 << QString() << QDateTime() << QDateTime() << QString()
+                                 << QString();
+    QTest::newRow("key with blanks")
+        << JetRow{QStringLiteral(" ") + key + QStringLiteral(" "), start, start,
+                  QStringLiteral("Call"), QString()}
+        << key << start << start << QStringLiteral("Call") << QString();
+}
+
+void TestPlanner::plannerColumnsMapOntoItem()
+{
+    QFETCH(JetRow, row);
+    QFETCH(QString, key);
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(QString, subject);
+    QFETCH(QString, notes);
+    const PlannerItem item = PlannerItemFromJetRow(row);
+    QCOMPARE(item.key, key);
+    QCOMPARE(item.start, start);
+    QCOMPARE(item.end, end);
+    QCOMPARE(item.subject, subject);
+    QCOMPARE(item.notes, notes);
+}
+
+void TestPlanner::jetImportReplacesTheStore()
+{
+    m_items.reset();
+    m_store->close();
+    const QString path = PlannerStore::path();
+    QVERIFY(QFile::remove(path));
+    copyDateTestDatabase(QStringLiteral("Database/DUVPlanner.mdb"));
+    QCOMPARE(DatabaseKindOf(path), DatabaseKind::Jet);
+    // The test table stands in for the planner's; its date column is the key, which three rows
+    // share.
+    QVERIFY(PreparePlannerDatabase(path, kDateTestAsPlanner));
+    QCOMPARE(m_box->shown,
+             QStringList{QStringLiteral("Planner items imported from the Windows database: 6")});
+
+    const QString folder = QFileInfo(path).absolutePath();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("DUVPlanner.jet.mdb"), QStringLiteral("DUVPlanner.mdb")}));
+    QCOMPARE(readFile(folder + QStringLiteral("/DUVPlanner.jet.mdb")), readFile(kDateTestDatabase));
+    QCOMPARE(DatabaseKindOf(path), DatabaseKind::SQLite);
+
+    QString error;
+    QVERIFY(m_store->open(&error));
+    m_items = std::make_unique<PlannerItems>(*m_store);
+    const QList<PlannerItem> items = m_items->allItems();
+    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.first().start, midnight(632, 1, 1));
+    QCOMPARE(items.first().end, midnight(634, 1, 1));
+    QCOMPARE(items.first().subject, QStringLiteral("Pre-1000 years"));
+    QSet<QString> keys;
+    int fresh = 0;
+    for (const PlannerItem& item : items) {
+        keys.insert(item.key);
+        if (item.subject == QStringLiteral("No new line"))
+            QCOMPARE(item.notes, QStringLiteral("New line\r\nin field"));
+        if (item.subject == QStringLiteral("Hello"))
+            QCOMPARE(item.key, QVariant(midnight(2021, 12, 2)).toString());
+        fresh += item.key.startsWith(QLatin1Char('{')) && item.key.size() == 38;
+    }
+    QCOMPARE(keys.size(), 6);
+    QCOMPARE(fresh, 2);
+
+    // Told once: the next start finds the new store.
+    QVERIFY(PreparePlannerDatabase(path, kDateTestAsPlanner));
+    QCOMPARE(m_box->shown.size(), 1);
+}
+
+void TestPlanner::jetImportNeverReplacesAKeptCopy()
+{
+    const QString path = copyDateTestDatabase(QStringLiteral("Windows/DUVPlanner.mdb"));
+    const QString kept = m_env->dataPath(QStringLiteral("Windows/DUVPlanner.jet.mdb"));
+    writeFile(kept, "an earlier Windows database");
+    QVERIFY(!PreparePlannerDatabase(path, kDateTestAsPlanner));
+    QCOMPARE(m_box->shown.size(), 1);
+    QVERIFY(m_box->shown.first().startsWith(
+        QStringLiteral("The Windows planner database could not be imported: ") + path));
+    QVERIFY(m_box->shown.first().contains(kept));
+    QCOMPARE(readFile(path), readFile(kDateTestDatabase));
+    QCOMPARE(readFile(kept), QByteArray("an earlier Windows database"));
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void TestPlanner::reminderAnswers_data()

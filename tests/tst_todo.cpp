@@ -6,6 +6,7 @@
 #include "pim/todo/ToDoListModel.h"
 #include "pim/todo/ToDoListPage.h"
 #include "pim/todo/ToDoNavigationPanel.h"
+#include "platform/WindowsDate.h"
 #include "services/PageIndex.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -510,7 +511,7 @@ void TestToDo::dates()
     QCOMPARE(ToDoDateText(days), shown);
     QCOMPARE(ToDoNavigationPanel::panelDate(days), panel);
     if (std::isfinite(days) && std::fabs(days) < 1e6)
-        QVERIFY(std::fabs(ToDoDays(ToDoDateTime(days)) - days) < 1e-6);
+        QVERIFY(std::fabs(WindowsDays(WindowsDateTime(days)) - days) < 1e-6);
 }
 
 void TestToDo::notesLines_data()
@@ -703,7 +704,7 @@ void TestToDo::editInPlace()
     f.page->finishEditing();
     QCOMPARE(cellText(f.page->model(), 0, ToDoListModel::ColDueDate), QStringLiteral("2024-02-29"));
     // The time of day stays.
-    QCOMPARE(ToDoDateTime(f.list.tasks[0].dueDate).time(), QTime(6, 0));
+    QCOMPARE(WindowsDateTime(f.list.tasks[0].dueDate).time(), QTime(6, 0));
 
     auto* completion = qobject_cast<QSpinBox*>(editCell(ToDoListModel::ColCompletion));
     QVERIFY(completion);
@@ -941,8 +942,8 @@ void TestToDo::addWritesTheFile()
     QCOMPARE(t.subject, QStringLiteral("Call the plumber"));
     QCOMPARE(t.resource, QStringLiteral("Phone"));
     QCOMPARE(t.notes, (QStringList{QStringLiteral("Leak"), QStringLiteral("under the sink")}));
-    QCOMPARE(ToDoDateTime(t.creationDate), QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC));
-    QCOMPARE(ToDoDateTime(t.dueDate), QDateTime(QDate(2024, 5, 3), QTime(18, 0), Qt::UTC));
+    QCOMPARE(WindowsDateTime(t.creationDate), QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC));
+    QCOMPARE(WindowsDateTime(t.dueDate), QDateTime(QDate(2024, 5, 3), QTime(18, 0), Qt::UTC));
     // The task defaults.
     QVERIFY(!t.complete);
     QCOMPARE(t.completion, quint8(0));

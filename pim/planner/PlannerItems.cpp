@@ -145,11 +145,19 @@ bool PlannerItems::changeItem(const PlannerItem& item)
 
 bool PlannerItems::mergeItems(const QList<PlannerItem>& items, int* added, int* updated)
 {
-    QSqlDatabase db = m_store.database();
-    if (!db.transaction()) {
+    if (!mergeInto(m_store.database(), items, added, updated)) {
         dialogs().showError(QStringLiteral("Could not append a new record"));
         return false;
     }
+    Q_EMIT itemsChanged();
+    return true;
+}
+
+bool PlannerItems::mergeInto(QSqlDatabase db, const QList<PlannerItem>& items, int* added,
+                             int* updated)
+{
+    if (!db.transaction())
+        return false;
     QSqlQuery update(db);
     update.prepare(kUpdate);
     QSqlQuery insert(db);
@@ -168,20 +176,17 @@ bool PlannerItems::mergeItems(const QList<PlannerItem>& items, int* added, int* 
         }
         if (!ok) {
             db.rollback();
-            dialogs().showError(QStringLiteral("Could not append a new record"));
             return false;
         }
     }
     if (!db.commit()) {
         db.rollback();
-        dialogs().showError(QStringLiteral("Could not append a new record"));
         return false;
     }
     if (added)
         *added = addedCount;
     if (updated)
         *updated = updatedCount;
-    Q_EMIT itemsChanged();
     return true;
 }
 

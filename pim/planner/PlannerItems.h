@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace duv {
@@ -74,6 +75,9 @@ public:
     // has its row overwritten, any other is appended. Nothing is stored when a write fails
     // ("Could not append a new record" is shown). Counts what was added and updated.
     bool mergeItems(const QList<PlannerItem>& items, int* added = nullptr, int* updated = nullptr);
+    // The same on any planner database, silently: false when a write failed.
+    static bool mergeInto(QSqlDatabase db, const QList<PlannerItem>& items, int* added = nullptr,
+                          int* updated = nullptr);
 
     // Selecting an item in either view moves the shared cursor to its row.
     void setCursor(const QString& key) { m_cursor = key; }

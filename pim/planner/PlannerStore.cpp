@@ -35,6 +35,23 @@ bool PlannerStore::create(const QString& file, QString* error)
     return ok;
 }
 
+bool PlannerStore::hasTable(const QString& file)
+{
+    const QString name = QStringLiteral("DUVPlannerCheck");
+    bool found = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            found = db.tables().contains(QStringLiteral("DUVPlanner"), Qt::CaseInsensitive);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
 bool PlannerStore::open(QString* error)
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName())

@@ -14,6 +14,8 @@ public:
 
     // Creates the file with its empty table, as an installation does.
     static bool create(const QString& file, QString* error = nullptr);
+    // Whether a SQLite file holds the planner's table; read-only, nothing is written.
+    static bool hasTable(const QString& file);
 
     // Opens the database for the run; false (error set) when it cannot be opened.
     bool open(QString* error = nullptr);

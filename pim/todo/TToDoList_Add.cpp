@@ -4,6 +4,7 @@
 #include "pim/todo/ToDoListModel.h"
 #include "pim/todo/ToDoListPage.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowsDate.h"
 #include "services/Printing.h"
 
 #include <QDateTimeEdit>
@@ -63,7 +64,7 @@ QPushButton* button(const QString& caption, const QString& hint, const char* nam
 
 void setPicker(QDateTimeEdit* picker, double days)
 {
-    const QDateTime when = ToDoDateTime(days);
+    const QDateTime when = WindowsDateTime(days);
     if (!when.isValid())
         return;
     // Programmatic changes leave the line under the picker as it is.
@@ -188,8 +189,8 @@ void TToDoList_Add::readFields(ToDoTask& task) const
     task.subject = FitToDoText(Edit_Subject->text());
     task.resource = FitToDoText(Edit_Resource->text());
     task.notes = FitToDoNotes(ToDoNotesFromEditText(Memo_Notes->toPlainText()));
-    task.dueDate = ToDoDays(DateTimePicker_Due->dateTime());
-    task.creationDate = ToDoDays(DateTimePicker_Creation->dateTime());
+    task.dueDate = WindowsDays(DateTimePicker_Due->dateTime());
+    task.creationDate = WindowsDays(DateTimePicker_Creation->dateTime());
 }
 
 void TToDoList_Add::setPickersToNow()

@@ -1,6 +1,7 @@
 #include "pim/todo/ToDoFile.h"
 
 #include "platform/TextFile.h"
+#include "platform/WindowsDate.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,6 @@ enum Tag : quint8 {
     TagProject,
     TagCategory,
 };
-
-const QDate kDayZero(1899, 12, 30);
-constexpr qint64 kMsecsPerDay = 86400000;
-// Beyond this many days either way QDate still counts, and no real task lies there.
-constexpr double kMaxDays = 1e7;
 
 // Bytes of the file, read from the front; every read says whether the bytes were there.
 class Reader
@@ -215,39 +211,17 @@ QString ToDoStatusText(int status)
     return status >= 0 && status < names.size() ? names[status] : QString::number(status);
 }
 
-QDateTime ToDoDateTime(double days)
-{
-    if (!std::isfinite(days) || std::fabs(days) > kMaxDays)
-        return {};
-    // Before the day zero the fraction still counts forward from midnight: -1.25 is
-    // 29 December 1899, 6:00.
-    const double whole = std::trunc(days);
-    qint64 msecs = qint64(std::llround(std::fabs(days - whole) * kMsecsPerDay));
-    msecs = std::min(msecs, kMsecsPerDay - 1);
-    return QDateTime(kDayZero.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(msecs)),
-                     Qt::UTC);
-}
-
-double ToDoDays(const QDateTime& when)
-{
-    if (!when.isValid())
-        return 0;
-    const double whole = double(kDayZero.daysTo(when.date()));
-    const double fraction = double(when.time().msecsSinceStartOfDay()) / kMsecsPerDay;
-    return whole < 0 ? whole - fraction : whole + fraction;
-}
-
 double ToDoWithDate(double days, QDate date)
 {
-    const QDateTime old = ToDoDateTime(days);
-    return ToDoDays(QDateTime(date, old.isValid() ? old.time() : QTime(0, 0), Qt::UTC));
+    const QDateTime old = WindowsDateTime(days);
+    return WindowsDays(QDateTime(date, old.isValid() ? old.time() : QTime(0, 0), Qt::UTC));
 }
 
 QString ToDoDateText(double days)
 {
     if (days == 0)
         return QStringLiteral("None");
-    const QDateTime when = ToDoDateTime(days);
+    const QDateTime when = WindowsDateTime(days);
     return when.isValid() ? when.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 

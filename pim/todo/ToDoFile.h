@@ -49,9 +49,7 @@ QStringList ToDoStatusNames();
 QString ToDoPriorityText(int priority);
 QString ToDoStatusText(int status);
 
-// Date-times are days since 30 December 1899, the fraction being the time of day.
-QDateTime ToDoDateTime(double days);
-double ToDoDays(const QDateTime& when);
+// Date-times are Windows day counts (WindowsDateTime, WindowsDays).
 // The day of a date-time with its time of day kept.
 double ToDoWithDate(double days, QDate date);
 // "yyyy-MM-dd"; "None" for 0; empty for a value that is no date.

@@ -1,5 +1,7 @@
 #include "pim/todo/ToDoListModel.h"
 
+#include "platform/WindowsDate.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -116,7 +118,7 @@ QVariant ToDoListModel::data(const QModelIndex& index, int role) const
         if (shown)
             return ToDoDateText(days);
         if (role == Qt::EditRole)
-            return days == 0 ? kDayZero : ToDoDateTime(days).date();
+            return days == 0 ? kDayZero : WindowsDateTime(days).date();
         break;
     }
     case ColStatus:

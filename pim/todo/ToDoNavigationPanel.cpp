@@ -1,6 +1,7 @@
 #include "pim/todo/ToDoNavigationPanel.h"
 
 #include "pim/todo/ToDoFile.h"
+#include "platform/WindowsDate.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -73,7 +74,7 @@ ToDoNavigationPanel* ToDoNavigationPanel::mountInto(QWidget* navigationPanel)
 
 QString ToDoNavigationPanel::panelDate(double days)
 {
-    const QDateTime when = ToDoDateTime(days);
+    const QDateTime when = WindowsDateTime(days);
     return when.isValid() ? when.date().toString(QStringLiteral("MMMM.d.yyyy")) : QString();
 }
 
