@@ -120,7 +120,7 @@ void TestLifecycle::databaseWithoutPlannerStopsWithoutWriting_data()
         << QByteArray("\x00\x01\x00\x00Standard Jet", 16) << notPlanner;
     QTest::newRow("SQLite without the table") << sqliteWithoutPlanner() << noTable;
     QTest::newRow("Access without the table")
-        << readFile(QStringLiteral(DUV_SHARED_FIXTURES "/DateTestDatabase.mdb")) << noTable;
+        << readFile(QStringLiteral(DUV_FIXTURES "/DateTestDatabase.mdb")) << noTable;
 }
 
 void TestLifecycle::databaseWithoutPlannerStopsWithoutWriting()

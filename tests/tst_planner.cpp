@@ -59,7 +59,7 @@ const QDateTime kMonday(QDate(2026, 12, 14), QTime(9, 0));
 
 // A small public Access database: table "DateTest" with IDCol, DateTimeCol, DateCol, TimeCol,
 // LongTextCol (memo) and ShortTextCol, six rows.
-const QString kDateTestDatabase = QStringLiteral(DUV_SHARED_FIXTURES "/DateTestDatabase.mdb");
+const QString kDateTestDatabase = QStringLiteral(DUV_FIXTURES "/DateTestDatabase.mdb");
 
 // Its columns in the places of the planner's key, start, end, subject and notes.
 const JetTableMap kDateTestAsPlanner{QStringLiteral("DateTest"),
