@@ -559,7 +559,8 @@ void TestPlanner::jetImportReplacesTheStore()
     // The test table stands in for the planner's; its date column is the key, which three rows
     // share.
     QVERIFY(PreparePlannerDatabase(path, kDateTestAsPlanner));
-    QCOMPARE(m_box->shown,
+    QVERIFY(m_box->shown.isEmpty());
+    QCOMPARE(m_box->notices,
              QStringList{QStringLiteral("Planner items imported from the Windows database: 6")});
 
     const QString folder = QFileInfo(path).absolutePath();
@@ -591,7 +592,8 @@ void TestPlanner::jetImportReplacesTheStore()
 
     // Told once: the next start finds the new store.
     QVERIFY(PreparePlannerDatabase(path, kDateTestAsPlanner));
-    QCOMPARE(m_box->shown.size(), 1);
+    QCOMPARE(m_box->notices.size(), 1);
+    QVERIFY(m_box->shown.isEmpty());
 }
 
 void TestPlanner::jetImportNeverReplacesAKeptCopy()

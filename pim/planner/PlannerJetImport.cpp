@@ -241,8 +241,10 @@ bool PreparePlannerDatabase(const QString& path, const JetTableMap& map)
                     .arg(path, error));
             return false;
         }
-        dialogs().showMessage(QStringLiteral("Planner items imported from the Windows database: ") +
-                              QString::number(*count));
+        // Good news needs no answer: start-up goes on while it shows.
+        dialogs().notify(QStringLiteral("Planner imported"),
+                         QStringLiteral("Planner items imported from the Windows database: ") +
+                             QString::number(*count));
         return true;
     }
     case DatabaseKind::Other:
