@@ -280,7 +280,7 @@ void TForm1::onMegaBarClicked()
 
 void TForm1::showFloatingPicture(const QString& path)
 {
-    QImageReader reader(path);
+    QImageReader reader(RecordFilePath(path));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     Image16->setPixmap(image.isNull() ? QPixmap()

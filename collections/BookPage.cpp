@@ -515,7 +515,7 @@ void BookPage::printBookInfo()
     QImage cover;
     if (!Image12345->pixmap().isNull()) {
         // The file gives the sharp picture; the box holds only a screen-sized copy.
-        QImageReader reader(Edit58->text());
+        QImageReader reader(RecordFilePath(Edit58->text()));
         reader.setAutoTransform(true);
         cover = reader.read();
         if (cover.isNull())

@@ -1,8 +1,11 @@
 #include "platform/Paths.h"
 
+#include "platform/Settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace duv {
@@ -49,8 +52,8 @@ QString ResolvePath(const QString& base, const QString& relative)
     for (const QString& part : parts) {
         QString next = path + QLatin1Char('/') + part;
         if (parentExists && !QFileInfo::exists(next)) {
-            const QStringList entries =
-                QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
             for (const QString& entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     next = path + QLatin1Char('/') + entry;
@@ -62,6 +65,60 @@ QString ResolvePath(const QString& base, const QString& relative)
         path = next;
     }
     return path;
+}
+
+namespace {
+
+// "C:\x" or "c:/x"; a bare "C:x" (relative to the drive's working folder) has no meaning here.
+bool isDriveLetterPath(const QString& path)
+{
+    return path.size() >= 3 && path.at(0).unicode() < 0x80 && path.at(0).isLetter() &&
+           path.at(1) == u':' && (path.at(2) == u'\\' || path.at(2) == u'/');
+}
+
+bool isUncPath(const QString& path)
+{
+    return path.startsWith(QStringLiteral("\\\\"));
+}
+
+QString existingOrEmpty(const QString& path)
+{
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+// The part of a Windows path after its first "DUVCSV" folder under the data root, when the
+// path runs through one and the file is there.
+QString underDataRoot(const QString& windowsPath)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    const QStringList parts = windowsPath.split(separators, Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (parts.at(i).compare(QStringLiteral("DUVCSV"), Qt::CaseInsensitive) == 0)
+            return existingOrEmpty(ResolvePath(DataRoot(), parts.mid(i + 1).join(u'/')));
+    return {};
+}
+
+QString mapWindowsPath(const QString& path)
+{
+    if (isDriveLetterPath(path)) {
+        // Every drive letter is the one drive folder: a data root brought from Windows was
+        // laid out for whichever drive it lived on.
+        const QString onDrive = existingOrEmpty(ResolvePath(DriveFolder(), path.mid(3)));
+        return onDrive.isEmpty() ? underDataRoot(path.mid(3)) : onDrive;
+    }
+    if (isUncPath(path)) {
+        const QString uncRoot = UserSetting(QStringLiteral("Paths/UncRoot"), QString());
+        return uncRoot.isEmpty() ? QString() : existingOrEmpty(ResolvePath(uncRoot, path.mid(2)));
+    }
+    return {};
+}
+
+} // namespace
+
+QString RecordFilePath(const QString& cell)
+{
+    const QString mapped = mapWindowsPath(cell.trimmed());
+    return mapped.isEmpty() ? cell : mapped;
 }
 
 bool CreateFolderPath(const QString& folder)

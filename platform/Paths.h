@@ -23,6 +23,15 @@ QString ProgramPath(const QString& relative);
 // regard to case; components that match nothing keep the given spelling.
 QString ResolvePath(const QString& base, const QString& relative);
 
+// The local file a record's cell names. Records written on Windows hold paths such as
+// "C:\DUVCSV\Book\dune.jpg": any drive letter stands for the drive folder and the rest is
+// resolved without case; when that finds nothing and the path runs through a "DUVCSV" folder,
+// the part after it is tried under the data root. A UNC path ("\\server\share\f.jpg") is
+// tried under the setting "Paths/UncRoot" (where this user mounts shares) when it is set.
+// Anything else, and a Windows path that leads to nothing here, comes back as the cell says,
+// so a message about a missing file names what the record holds.
+QString RecordFilePath(const QString& cell);
+
 // Creates the folder with every missing parent; an existing folder is left alone.
 bool CreateFolderPath(const QString& folder);
 

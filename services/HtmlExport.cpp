@@ -34,7 +34,7 @@ const QByteArray kPageEnd = "</table></body></html>";
 // Copies a row's picture next to the page; the address the page shows it from, or empty.
 QString copyPicture(const QString& source, const QString& imagesFolder, int row)
 {
-    const QFileInfo info(source.trimmed());
+    const QFileInfo info(RecordFilePath(source.trimmed()));
     if (source.trimmed().isEmpty() || !info.isFile())
         return {};
     if (!CreateFolderPath(imagesFolder))

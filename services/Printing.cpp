@@ -1,6 +1,7 @@
 #include "services/Printing.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "store/GridTable.h"
 
 #include <QGuiApplication>
@@ -32,7 +33,7 @@ QImage readPicture(const QString& path)
 {
     if (path.trimmed().isEmpty())
         return {};
-    QImageReader reader(path);
+    QImageReader reader(RecordFilePath(path));
     reader.setAutoTransform(true);
     return reader.read();
 }

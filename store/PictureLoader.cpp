@@ -1,6 +1,7 @@
 #include "store/PictureLoader.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -16,10 +17,11 @@ PictureLoad LoadPictureQuietly(QLabel* picture, const QString& path)
         picture->clear();
     if (path.trimmed().isEmpty())
         return PictureLoad::NoPath;
-    if (!QFileInfo(path).isFile())
+    const QString file = RecordFilePath(path);
+    if (!QFileInfo(file).isFile())
         return PictureLoad::Missing;
 
-    QImageReader reader(path);
+    QImageReader reader(file);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())

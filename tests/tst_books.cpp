@@ -88,6 +88,7 @@ private Q_SLOTS:
     void withoutCurrentRowNothingHappens();
     void rowClickShowsBookAndSideBarCover();
     void missingCoverIsReported();
+    void coverNamedTheWindowsWayIsShown();
     void saveWritesTheCurrentBook();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -312,6 +313,28 @@ void TestBooks::missingCoverIsReported()
     QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("Image file missing: ") + missing});
     QVERIFY(child<QLabel>("Image12345")->pixmap().isNull());
     QCOMPARE(m_host->floatingPictures.last(), missing);
+}
+
+void TestBooks::coverNamedTheWindowsWayIsShown()
+{
+    // A book file from the Windows program, its cover copied along with the data root.
+    const QString windowsCover = QStringLiteral("C:\\DUVCSV\\Book\\Dune.JPG");
+    writeJpeg(m_env->dataPath(QStringLiteral("Book/dune.jpg")), Qt::blue);
+    m_env->writeDataFile(QStringLiteral("Book.csv"),
+                         kHeaderLine + bookLine("Dune", "Herbert", windowsCover));
+    start();
+    m_dialogs->shown.clear();
+    clickRow(1);
+    QVERIFY(!child<QLabel>("Image12345")->pixmap().isNull());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(child<QLineEdit>("Edit58")->text(), windowsCover);
+
+    // Saved back as the other computer expects it.
+    click("Book_1");
+    QCOMPARE(m_dialogs->shown, QStringList{kChanged});
+    GridTable saved(12, 1);
+    LoadTable(saved, bookFile());
+    QCOMPARE(saved.cell(1, BookPage::ColCover), windowsCover);
 }
 
 void TestBooks::saveWritesTheCurrentBook()

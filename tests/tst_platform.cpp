@@ -3,11 +3,13 @@
 // a file system that ignores case.
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/Settings.h"
 #include "platform/TextFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 
 using namespace duv;
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void resolvePath_data();
     void resolvePath();
     void dataPathsFollowTheDrive();
+    void recordFilePath_data();
+    void recordFilePath();
     void createFolderPath_data();
     void createFolderPath();
     void moveFileToTrash();
@@ -396,6 +400,93 @@ void PlatformTest::dataPathsFollowTheDrive()
              env.drive() + QStringLiteral("/duvcsv/sports/nfl.csv"));
     QCOMPARE(DrivePath(QStringLiteral("MoviePosters")),
              env.drive() + QStringLiteral("/moviePosters"));
+}
+
+void PlatformTest::recordFilePath_data()
+{
+    QTest::addColumn<QStringList>("existing"); // under the drive folder
+    QTest::addColumn<QString>("uncRoot");      // under the drive folder; empty: not set
+    QTest::addColumn<QString>("cell");         // "<drive>" stands for the drive folder
+    QTest::addColumn<QString>("found");        // under the drive folder; empty: the cell as it is
+
+    const QStringList dune{"DUVCSV/Book/dune.jpg"};
+    QTest::newRow("drive letter") << dune << ""
+                                  << "C:\\DUVCSV\\Book\\dune.jpg"
+                                  << "DUVCSV/Book/dune.jpg";
+    QTest::newRow("lower-case drive, forward slashes") << QStringList{"x/y.jpg"} << ""
+                                                       << "c:/x/y.jpg"
+                                                       << "x/y.jpg";
+    QTest::newRow("another drive letter") << QStringList{"Music/a.mp3"} << ""
+                                          << "D:\\Music\\a.mp3"
+                                          << "Music/a.mp3";
+    QTest::newRow("mixed case in folders and file name") << dune << ""
+                                                         << "C:\\duvcsv\\BOOK\\Dune.JPG"
+                                                         << "DUVCSV/Book/dune.jpg";
+    QTest::newRow("mixed slashes") << QStringList{"MoviePosters/Alien.jpg"} << ""
+                                   << "C:\\movieposters/ALIEN.jpg"
+                                   << "MoviePosters/Alien.jpg";
+    QTest::newRow("blanks around the cell") << dune << ""
+                                            << "  C:\\DUVCSV\\Book\\dune.jpg "
+                                            << "DUVCSV/Book/dune.jpg";
+    QTest::newRow("data root that lived elsewhere") << dune << ""
+                                                    << "E:\\Old Data\\DuvCsv\\Book\\Dune.jpg"
+                                                    << "DUVCSV/Book/dune.jpg";
+    QTest::newRow("data root spelt otherwise here") << QStringList{"duvcsv/book/DUNE.jpg"} << ""
+                                                    << "D:\\x\\DUVCSV\\Book\\dune.jpg"
+                                                    << "duvcsv/book/DUNE.jpg";
+    QTest::newRow("the drive comes before the data root")
+        << QStringList{"Backup/DUVCSV/Book/dune.jpg", "DUVCSV/Book/dune.jpg"} << ""
+        << "C:\\Backup\\DUVCSV\\Book\\dune.jpg"
+        << "Backup/DUVCSV/Book/dune.jpg";
+    QTest::newRow("missing file") << QStringList{"DUVCSV/Book/emma.jpg"} << ""
+                                  << "C:\\DUVCSV\\Book\\dune.jpg"
+                                  << "";
+    QTest::newRow("missing without a data root in the path") << QStringList{"Book/dune.jpg"} << ""
+                                                             << "C:\\Pictures\\Book\\dune.jpg"
+                                                             << "";
+    QTest::newRow("UNC under the setting") << QStringList{"mnt/server/Share/dir/f.jpg"} << "mnt"
+                                           << "\\\\SERVER\\share\\Dir\\F.JPG"
+                                           << "mnt/server/Share/dir/f.jpg";
+    QTest::newRow("UNC without the setting")
+        << QStringList{"mnt/server/share/dir/f.jpg", "server/share/dir/f.jpg"} << ""
+        << "\\\\server\\share\\dir\\f.jpg"
+        << "";
+    QTest::newRow("UNC missing under the setting") << QStringList{"mnt/server/share/f.jpg"} << "mnt"
+                                                   << "\\\\server\\share\\dir\\f.jpg"
+                                                   << "";
+    QTest::newRow("Linux path as it is") << dune << ""
+                                         << "<drive>/DUVCSV/book/Dune.jpg"
+                                         << "";
+    QTest::newRow("relative name as it is") << dune << ""
+                                            << "DUVCSV\\Book\\dune.jpg"
+                                            << "";
+    QTest::newRow("drive-relative name as it is") << dune << ""
+                                                  << "C:DUVCSV\\Book\\dune.jpg"
+                                                  << "";
+    QTest::newRow("blank") << dune << ""
+                           << ""
+                           << "";
+}
+
+void PlatformTest::recordFilePath()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, uncRoot);
+    QFETCH(QString, cell);
+    QFETCH(QString, found);
+    TestEnvironment env;
+    // Settings keep the folder they first found; each case has its own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       qEnvironmentVariable("XDG_CONFIG_HOME"));
+    if (!uncRoot.isEmpty())
+        SetUserSetting(QStringLiteral("Paths/UncRoot"), env.drive() + u'/' + uncRoot);
+    layOut(env.drive(), existing);
+    cell.replace(QStringLiteral("<drive>"), env.drive());
+
+    const QString path = RecordFilePath(cell);
+    QCOMPARE(path, found.isEmpty() ? cell : env.drive() + u'/' + found);
+    if (!found.isEmpty())
+        QVERIFY(QFileInfo(path).isFile());
 }
 
 void PlatformTest::createFolderPath_data()

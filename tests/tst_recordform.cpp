@@ -407,6 +407,9 @@ void TestRecordForm::pictureLoader_data()
     QTest::newRow("empty path") << "" << QByteArray() << "" << false;
     QTest::newRow("blank path") << "   " << QByteArray() << "" << false;
     QTest::newRow("missing") << "%1/none.jpg" << QByteArray() << "Image file missing: " << false;
+    // Named as the record holds it, not as it was looked for here.
+    QTest::newRow("missing, named the Windows way")
+        << "C:\\DUVCSV\\Book\\none.jpg" << QByteArray() << "Image file missing: " << false;
     QTest::newRow("undecodable") << "%1/broken.jpg" << QByteArray("not a picture at all")
                                  << "Image format not supported: " << false;
     QTest::newRow("picture") << "%1/ok.png" << QByteArray() << "" << true;

@@ -532,8 +532,9 @@ void ContactsPage::deleteContact()
         return;
     // Otherwise the photo goes with its contact, wherever it lies; to the desktop's trash
     // where there is one, so a slip can still be undone there.
-    if (!photo.trimmed().isEmpty() && QFileInfo(photo).isFile())
-        MoveFileToTrash(photo);
+    const QString photoFile = RecordFilePath(photo);
+    if (!photo.trimmed().isEmpty() && QFileInfo(photoFile).isFile())
+        MoveFileToTrash(photoFile);
     showContactCount();
     clearForm();
     Image_Contact->clear();
@@ -565,7 +566,7 @@ void ContactsPage::scanImage()
 
 void ContactsPage::openPhoto()
 {
-    const QString path = Edit_Picture->text();
+    const QString path = RecordFilePath(Edit_Picture->text());
     if (!path.trimmed().isEmpty() && QFileInfo(path).isFile())
         shell().openFile(path);
 }

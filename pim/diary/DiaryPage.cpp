@@ -187,17 +187,9 @@ void DiaryPage::changePassword()
 // ---------------------------------------------------------------------------------------------
 // Showing notes
 
-void DiaryPage::showPictureQuietly(QLabel* box, const QString& path)
-{
-    if (!path.trimmed().isEmpty() && QFileInfo(path).isFile())
-        LoadPictureQuietly(box, path);
-    else
-        box->clear();
-}
-
 void DiaryPage::showNotePicture()
 {
-    showPictureQuietly(Image_Diary, Edit_PicturePath->text());
+    LoadPictureQuietly(Image_Diary, Edit_PicturePath->text());
 }
 
 void DiaryPage::showCurrentNote()
@@ -220,7 +212,7 @@ void DiaryPage::showStripPhoto(const QString& path)
 
 void DiaryPage::openPicture()
 {
-    const QString path = Edit_PicturePath->text();
+    const QString path = RecordFilePath(Edit_PicturePath->text());
     if (!path.trimmed().isEmpty() && QFileInfo(path).isFile())
         shell().openFile(path);
 }
@@ -267,7 +259,7 @@ void DiaryPage::editNote()
         return;
     Edit_AddName->setText(Edit_DiaryName->text());
     Memo_AddNotes->setPlainText(Memo_Diary->toPlainText());
-    showPictureQuietly(Image_AddImage, Edit_PicturePath->text());
+    LoadPictureQuietly(Image_AddImage, Edit_PicturePath->text());
     placeOverlays();
     Panel_AddNote->show();
     Panel_AddNote->raise();
@@ -284,7 +276,7 @@ void DiaryPage::addImage()
                                                   QStringLiteral("JPEG Image (*.jpg)"));
     if (chosen.isEmpty())
         return;
-    showPictureQuietly(Image_AddImage, chosen);
+    LoadPictureQuietly(Image_AddImage, chosen);
     const QString folder = DataPath(kImagesFolder);
     CreateFolderPath(folder);
     const QString copy = folder + QLatin1Char('/') + QFileInfo(chosen).fileName();
@@ -294,7 +286,7 @@ void DiaryPage::addImage()
         return;
     }
     Edit_PicturePath->setText(copy);
-    showPictureQuietly(Image_Diary, copy);
+    LoadPictureQuietly(Image_Diary, copy);
     if (!m_strip->paths().contains(copy)) {
         QStringList paths = m_strip->paths();
         paths.append(copy);
@@ -398,7 +390,8 @@ void DiaryPage::deleteNote()
     m_host.markFilePresent(kTableFile);
 
     if (!picture.trimmed().isEmpty()) {
-        const QString name = QFileInfo(picture).fileName();
+        const QString file = RecordFilePath(picture);
+        const QString name = QFileInfo(file).fileName();
         QStringList paths = m_strip->paths();
         for (qsizetype i = paths.size() - 1; i >= 0; --i)
             if (QFileInfo(paths.at(i)).fileName() == name) {
@@ -406,13 +399,13 @@ void DiaryPage::deleteNote()
                 m_strip->setPaths(paths);
                 break;
             }
-        if (QFileInfo::exists(picture))
-            MoveFileToTrash(picture);
+        if (QFileInfo::exists(file))
+            MoveFileToTrash(file);
     }
     Edit_DiaryName->clear();
     Memo_Diary->clear();
     Edit_PicturePath->clear();
-    showPictureQuietly(Image_Diary, DataPath(kPlaceholder));
+    LoadPictureQuietly(Image_Diary, DataPath(kPlaceholder));
     dialogs().showMessage(kDeleted);
 }
 

@@ -113,7 +113,6 @@ private:
     void placeOverlays();
 
     void showNotePicture();
-    void showPictureQuietly(QLabel* box, const QString& path);
     // Sorts by name, the current record staying current, and saves when the table has more
     // than the header; on a failed save the rows go back as they were before the operation.
     bool sortAndSave(const QList<QStringList>& before, int currentBefore);
