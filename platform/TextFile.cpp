@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstring>
 
 namespace duv {
 
@@ -49,13 +50,26 @@ QByteArray EncodeCp1252(QStringView text)
     return out;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(QByteArrayView bytes)
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Returns how many
+// bytes from the start are whole, valid characters; `invalid` tells a wrong sequence from
+// one the end of the bytes merely cuts short.
+qsizetype validUtf8(QByteArrayView bytes, bool* invalid)
 {
+    *invalid = false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Runs of ASCII, nearly all of a table, are checked eight bytes at a time.
+        while (n - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char b = p[i];
         if (b < 0x80) {
             ++i;
@@ -70,20 +84,31 @@ bool isUtf8(QByteArrayView bytes)
         } else if (b >= 0xF0 && b <= 0xF4) {
             extra = 3, min = 0x10000, c = b & 0x07;
         } else {
-            return false;
+            *invalid = true;
+            return i;
         }
-        if (n - i <= extra)
-            return false;
         for (int k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
+            if (i + k == n)
+                return i;
+            if ((p[i + k] & 0xC0) != 0x80) {
+                *invalid = true;
+                return i;
+            }
             c = (c << 6) | (p[i + k] & 0x3F);
         }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            *invalid = true;
+            return i;
+        }
         i += extra + 1;
     }
-    return true;
+    return i;
+}
+
+bool isUtf8(QByteArrayView bytes)
+{
+    bool invalid = false;
+    return validUtf8(bytes, &invalid) == bytes.size();
 }
 
 } // namespace
@@ -186,8 +211,24 @@ QByteArray EncodeText(QStringView text, TextEncoding encoding)
 
 TextEncoding ExistingFileEncoding(const QString& path)
 {
-    const auto bytes = ReadFileBytes(path);
-    return bytes ? DetectEncoding(*bytes) : TextEncoding::Utf8;
+    // Read in slices: a save must not hold a second copy of a large file just to look at it.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TextEncoding::Utf8;
+    QByteArray bytes = file.read(1 << 16);
+    if (bytes.startsWith(kUtf8Mark) || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return DetectEncoding(bytes);
+    for (;;) {
+        bool invalid = false;
+        const qsizetype whole = validUtf8(bytes, &invalid);
+        if (invalid)
+            return TextEncoding::Windows1252;
+        bytes.remove(0, whole); // a character the slice cut short waits for the next one
+        const QByteArray more = file.read(1 << 16);
+        if (more.isEmpty())
+            return bytes.isEmpty() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+        bytes += more;
+    }
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error)

@@ -787,6 +787,14 @@ void TableFileTest::fileEncodingIsKept_data()
     QTest::newRow("Windows-1252 with an omega, which it has not")
         << windows << QStringLiteral("Ω")
         << QByteArray("Title,Note\r\nCaf\xc3\xa9,na\xc3\xafve\r\n\xce\xa9,\"\"\r\n");
+    const QByteArray far = "Title,Note\r\n" + QByteArray("plain,text\r\n").repeated(20000);
+    QTest::newRow("Windows-1252 accent far into the file")
+        << far + "Caf\xe9,x\r\n" << QStringLiteral("5 €") << far + "Caf\xe9,x\r\n5 \x80,\"\"\r\n";
+    QTest::newRow("UTF-8 character across the file's slices")
+        << QByteArray("Title,Note\r\n" + QByteArray(65535 - 12, 'x') + "\xc3\xa9,x\r\n")
+        << QStringLiteral("€")
+        << QByteArray("Title,Note\r\n" + QByteArray(65535 - 12, 'x') +
+                      "\xc3\xa9,x\r\n\xe2\x82\xac,\"\"\r\n");
     const QByteArray marked = "\xef\xbb\xbfTitle,Note\r\nCaf\xc3\xa9,x\r\n";
     QTest::newRow("UTF-8 with a mark keeps it")
         << marked << QStringLiteral("Ω") << marked + "\xce\xa9,\"\"\r\n";
