@@ -270,8 +270,8 @@ LoadResult DecodeTableInto(GridTable& table, const QString& text, QString* error
         cost += rowCost(cells);
         if (cost > budget) {
             if (error)
-                *error = QStringLiteral("the file holds more records than can be held in memory "
-                                        "(over %1 records read)")
+                *error = QStringLiteral("its records would take far more memory than a table "
+                                        "of its size may (stopped after %1 records)")
                              .arg(rows.size());
             return LoadResult::Unreadable;
         }
