@@ -362,6 +362,16 @@ void TestPlanner::icsReadsOtherPrograms_data()
         << QByteArray("DTSTART:20261214T09\r\n 0000\r\nDTEND:20261214T093000\r\nBEGIN:VALARM\r\n"
                       "DESCRIPTION:not the notes\r\nEND:VALARM\r\n")
         << nine << nine.addSecs(1800);
+    // Durations beyond any item's length, or beyond 64 bits once in seconds, are refused:
+    // the item keeps its start and has no length, as for any unreadable duration.
+    QTest::newRow("a year of weeks")
+        << QByteArray("DTSTART:20261214T090000\r\nDURATION:P52W\r\n") << nine << nine.addDays(364);
+    for (const char* huge :
+         {"P15250284452472W", "P1DT9223372036854775807S", "PT9223372036854775808S",
+          "P106751991167301D", "P5300W", "P36601D", "PT99999999999999999999H", "-P15250284452472W",
+          "P1W1DT1H1M9223372036854775S"})
+        QTest::newRow(huge) << "DTSTART:20261214T090000\r\nDURATION:" + QByteArray(huge) + "\r\n"
+                            << nine << nine;
 }
 
 void TestPlanner::icsReadsOtherPrograms()

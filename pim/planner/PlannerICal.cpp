@@ -148,7 +148,8 @@ QDateTime parseTime(const Property& property, bool* dateOnly = nullptr)
     return time;
 }
 
-// RFC 5545 durations such as "PT1H30M", "P1D" or "-PT15M".
+// RFC 5545 durations such as "PT1H30M", "P1D" or "-PT15M". Longer than a century is no
+// planner item's length but a damaged or hostile file: refused, like any unreadable value.
 std::optional<qint64> parseDurationSeconds(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(
@@ -156,9 +157,22 @@ std::optional<qint64> parseDurationSeconds(const QString& text)
     const QRegularExpressionMatch m = pattern.match(text.trimmed().toUpper());
     if (!m.hasMatch())
         return std::nullopt;
-    const qint64 seconds = m.captured(2).toLongLong() * 7 * 86400 +
-                           m.captured(3).toLongLong() * 86400 + m.captured(4).toLongLong() * 3600 +
-                           m.captured(5).toLongLong() * 60 + m.captured(6).toLongLong();
+    constexpr qint64 kLongest = qint64(100) * 366 * 86400;
+    const qint64 units[] = {7 * 86400, 86400, 3600, 60, 1};
+    qint64 seconds = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QString digits = m.captured(i + 2);
+        if (digits.isEmpty())
+            continue;
+        bool ok = false;
+        const qint64 count = digits.toLongLong(&ok);
+        // Bounded before multiplying, so neither the product nor the sum can overflow.
+        if (!ok || count > kLongest / units[i])
+            return std::nullopt;
+        seconds += count * units[i];
+    }
+    if (seconds > kLongest)
+        return std::nullopt;
     return m.captured(1) == QLatin1String("-") ? -seconds : seconds;
 }
 
