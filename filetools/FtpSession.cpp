@@ -293,12 +293,26 @@ bool FtpSession::list(QStringList* names)
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &data);
         }))
         return false;
-    for (const QByteArray& line : data.split('\n')) {
-        const QByteArray name = line.endsWith('\r') ? line.chopped(1) : line;
-        if (!name.isEmpty())
-            names->append(QString::fromUtf8(name));
-    }
+    *names = listedNames(data);
     return true;
+}
+
+QStringList FtpSession::listedNames(QByteArrayView listing)
+{
+    QStringList names;
+    qsizetype start = 0;
+    while (start < listing.size()) {
+        qsizetype end = listing.indexOf('\n', start);
+        if (end < 0)
+            end = listing.size();
+        QByteArrayView name = listing.sliced(start, end - start);
+        if (name.endsWith('\r'))
+            name.chop(1);
+        if (!name.isEmpty())
+            names.append(QString::fromUtf8(name));
+        start = end + 1;
+    }
+    return names;
 }
 
 bool FtpSession::retrieve(const QString& name, const QString& localFolder)

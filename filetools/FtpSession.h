@@ -8,6 +8,7 @@
 // The remote folder is kept here as an absolute path (starting from the folder the server
 // logs us into), so every request names its folder and no request depends on where an
 // earlier one left the server.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,6 +50,8 @@ public:
     bool changeFolderUp();
     QString errorText() const { return m_error; }
 
+    // The names of a bare listing (NLST): one a line, a line's CR dropped, no empty names.
+    static QStringList listedNames(QByteArrayView listing);
     // A name that stays inside a local folder: no path separator, not "." or "..".
     static bool isPlainFileName(const QString& name);
 

@@ -370,10 +370,10 @@ QPair<QDateTime, QDateTime> PlannerDayView::rangeTimes(const SlotRange& range) c
 
 bool PlannerDayView::rangeIsEmpty(const SlotRange& range) const
 {
-    const auto [from, to] = rangeTimes(range);
+    const auto times = rangeTimes(range);
     return std::none_of(items().begin(), items().end(), [&](const PlannerItem& item) {
         const QDateTime end = item.end > item.start ? item.end : item.start.addSecs(1);
-        return item.start < to && end > from;
+        return item.start < times.second && end > times.first;
     });
 }
 
