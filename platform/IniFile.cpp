@@ -2,8 +2,6 @@
 
 #include "platform/TextFile.h"
 
-#include <QRegularExpression>
-
 namespace duv {
 
 namespace {
@@ -52,10 +50,7 @@ bool IniFile::load(const QString& path)
 
 void IniFile::setText(const QString& text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    m_lines = text.split(lineBreak);
-    if (!m_lines.isEmpty() && m_lines.back().isEmpty())
-        m_lines.removeLast();
+    m_lines = SplitLines(text);
     if (!m_lines.isEmpty() && m_lines.front().startsWith(QChar(0xFEFF)))
         m_lines.front().remove(0, 1);
 }

@@ -274,4 +274,23 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error)
     return WriteFileAtomic(path, EncodeText(text, encoding), error);
 }
 
+QStringList SplitLines(QStringView text)
+{
+    // A plain scan: a regular expression matches nothing in text with a lone surrogate.
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines << text.sliced(start, i - start).toString();
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.sliced(start).toString();
+    return lines;
+}
+
 } // namespace duv

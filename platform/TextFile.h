@@ -8,6 +8,7 @@
 // target, so a crash or a full disk never leaves half a file.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace duv {
@@ -32,6 +33,10 @@ QByteArray EncodeText(QStringView text, TextEncoding encoding);
 QByteArray EncodeTextField(QStringView text, TextEncoding encoding);
 // What the file at path is now; UTF-8 when it is missing or unreadable.
 TextEncoding ExistingFileEncoding(const QString& path);
+
+// Splits text at CR LF, CR or LF; a final line break adds no empty line. Any text is split,
+// even one that is not valid UTF-16 (a lone surrogate from a damaged UTF-16 file).
+QStringList SplitLines(QStringView text);
 
 // Whole file as bytes; nullopt when it cannot be read (error set; empty error = missing).
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);

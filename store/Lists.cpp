@@ -4,18 +4,8 @@
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace duv {
-
-QStringList SplitLines(const QString& text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 std::optional<QStringList> ReadLineList(const QString& path, QString* error)
 {
@@ -40,7 +30,8 @@ std::optional<QStringList> ReadReminderList(const QString& path, QString* error)
         return std::nullopt;
     for (QString& line : *lines)
         if (line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"'))
-            line = line.mid(1, line.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            line =
+                line.mid(1, line.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return lines;
 }
 
@@ -53,7 +44,9 @@ bool WriteReminderList(const QString& path, const QStringList& entries, QString*
         // quoted as well.
         const bool quote = entry.contains(u',') ||
                            (entry.size() >= 2 && entry.startsWith(u'"') && entry.endsWith(u'"'));
-        lines << (quote ? u'"' + QString(entry).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"'
+        lines << (quote ? u'"' +
+                              QString(entry).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+                              u'"'
                         : entry);
     }
     return WriteLineList(path, lines, error);

@@ -1,5 +1,7 @@
 #pragma once
 // The small list files of the data root: line lists, reminder lists and image lists.
+#include "platform/TextFile.h" // SplitLines
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,8 +23,5 @@ QStringList ReadImageList(const QString& listPath);
 bool WriteImageList(const QString& listPath, const QStringList& captions, QString* error = nullptr);
 // The full path of an image-list entry.
 QString ImageListEntryPath(const QString& listPath, const QString& entry);
-
-// Splits text at CR LF, CR or LF; a final line break adds no empty line.
-QStringList SplitLines(const QString& text);
 
 } // namespace duv

@@ -40,6 +40,9 @@ void ListsTest::splitLines_data()
     QTest::newRow("blank lines kept") << "a\r\n\r\n\nb\n" << QStringList{"a", "", "", "b"};
     QTest::newRow("only a break") << "\r\n" << QStringList{""};
     QTest::newRow("two final breaks keep one blank line") << "a\r\n\r\n" << QStringList{"a", ""};
+    // Text from a damaged UTF-16 file: a regular expression would match no break in it.
+    const QString lone(QChar(0xDA00));
+    QTest::newRow("lone surrogate") << "a" + lone + "\r\nb\rc" << QStringList{"a" + lone, "b", "c"};
 }
 
 void ListsTest::splitLines()

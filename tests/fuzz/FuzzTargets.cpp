@@ -76,6 +76,15 @@ void requireTableRoundTrip(const GridTable& table)
                     "a written table keeps its cells");
 }
 
+// A lone surrogate (text decoded from a damaged UTF-16 file keeps it) has no UTF-8 form:
+// every write makes it U+FFFD. The rest of the text must come back as it was.
+QStringList asWritten(QStringList lines)
+{
+    for (QString& line : lines)
+        line = QString::fromUtf8(line.toUtf8());
+    return lines;
+}
+
 } // namespace
 
 int fuzzTables(const uint8_t* data, size_t size)
@@ -187,10 +196,10 @@ int fuzzLists(const uint8_t* data, size_t size)
 
     // Written back over the file (keeping its encoding), the lists read the same.
     require(WriteReminderList(path, *entries), "a reminder list is written");
-    require(ReadReminderList(path) == entries, "a reminder list reads back as written");
+    require(ReadReminderList(path) == asWritten(*entries), "a reminder list reads back as written");
     writeScratch(path, bytesOf(data, size));
     require(WriteLineList(path, *lines), "a line list is written");
-    require(ReadLineList(path) == lines, "a line list reads back as written");
+    require(ReadLineList(path) == asWritten(*lines), "a line list reads back as written");
     return 0;
 }
 
