@@ -78,10 +78,15 @@ void requireTableRoundTrip(const GridTable& table)
 
 // A lone surrogate (text decoded from a damaged UTF-16 file keeps it) has no UTF-8 form:
 // every write makes it U+FFFD. The rest of the text must come back as it was.
+QString asWritten(const QString& text)
+{
+    return QString::fromUtf8(text.toUtf8());
+}
+
 QStringList asWritten(QStringList lines)
 {
     for (QString& line : lines)
-        line = QString::fromUtf8(line.toUtf8());
+        line = asWritten(line);
     return lines;
 }
 
@@ -227,7 +232,8 @@ int fuzzSecrets(const uint8_t* data, size_t size)
     UnprotectValue(text);
     // Whatever text is protected opens again as itself.
     if (const auto protectedText = ProtectValue(text))
-        require(UnprotectValue(*protectedText) == text, "a protected value opens as itself");
+        require(UnprotectValue(*protectedText) == asWritten(text),
+                "a protected value opens as itself");
 
     // The password table file: protected or plain, or neither.
     const QString path = scratchPath(QStringLiteral("PasswordKeeper.csv"));
