@@ -51,7 +51,9 @@ bool IniFile::load(const QString& path)
 void IniFile::setText(const QString& text)
 {
     m_lines = SplitLines(text);
-    if (!m_lines.isEmpty() && m_lines.front().startsWith(QChar(0xFEFF)))
+    // Marks are no part of the first key: a file saved by editors that each add one may start
+    // with several, and text() must read back as itself.
+    while (!m_lines.isEmpty() && m_lines.front().startsWith(QChar(0xFEFF)))
         m_lines.front().remove(0, 1);
 }
 

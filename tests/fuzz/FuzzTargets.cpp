@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <array>
@@ -65,7 +66,7 @@ QString sameBreaks(QString cell)
 void requireTableRoundTrip(const GridTable& table)
 {
     const QByteArray encoded = EncodeTable(table);
-    GridTable back(1);
+    GridTable back(table.designColumnCount()); // read as the program reads its own table
     const LoadResult result = DecodeTableInto(back, QString::fromUtf8(encoded));
     require(result == LoadResult::Loaded, "a written table loads");
     require(back.rowCount() == table.rowCount(), "a written table keeps its rows");
@@ -76,11 +77,12 @@ void requireTableRoundTrip(const GridTable& table)
                     "a written table keeps its cells");
 }
 
-// A lone surrogate (text decoded from a damaged UTF-16 file keeps it) has no UTF-8 form:
-// every write makes it U+FFFD. The rest of the text must come back as it was.
+// A lone surrogate (text decoded from a damaged UTF-16 file keeps it) has no UTF-8 form: a
+// write replaces it (QString::toUtf8 puts "?"). The rest of the text must come back as it was.
 QString asWritten(const QString& text)
 {
-    return QString::fromUtf8(text.toUtf8());
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+        .decode(text.toUtf8());
 }
 
 QStringList asWritten(QStringList lines)
