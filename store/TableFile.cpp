@@ -221,11 +221,19 @@ QChar DetectDelimiter(QStringView first, QStringView second)
     }
     if (!delim.isNull())
         return delim;
-    for (const char16_t c : kCandidates) {
-        const int a = int(first.count(QChar(c))), b = int(second.count(QChar(c)));
-        if (a > best || b > best) {
-            delim = c;
-            best = std::max(a, b);
+    // The last pass takes the candidate either record holds most. Counted outside stretches
+    // first: a lone header row of quoted cells holding ";" or "#" is split at its commas, not at
+    // what its cells hold. Plain counts only when that finds nothing.
+    for (const bool outside : {true, false}) {
+        if (!delim.isNull())
+            break;
+        for (const char16_t c : kCandidates) {
+            const int a = outside ? countOutsideStretches(first, c) : int(first.count(QChar(c)));
+            const int b = outside ? countOutsideStretches(second, c) : int(second.count(QChar(c)));
+            if (a > best || b > best) {
+                delim = c;
+                best = std::max(a, b);
+            }
         }
     }
     return delim;
@@ -380,7 +388,7 @@ QString encodeCell(QStringView text, bool guard)
     return t;
 }
 
-// Appends text as UTF-8; a lone surrogate becomes U+FFFD, as QString::toUtf8 writes it. With
+// Appends text as UTF-8; a lone surrogate (from a damaged UTF-16 file) becomes U+FFFD. With
 // stopAtSpecial, a character that needs quoting stops it: nothing is appended and it returns
 // false.
 bool appendUtf8(QByteArray& out, QStringView text, bool stopAtSpecial)

@@ -554,6 +554,13 @@ void TableFileTest::detectDelimiter_data()
     QTest::newRow("third pass: one record only") << "Title,Year"
                                                  << ""
                                                  << ",";
+    QTest::newRow("third pass: a lone header row is split at its commas")
+        << "\"Notes; more; most\",Year"
+        << ""
+        << ",";
+    QTest::newRow("third pass: plain counts when nothing is outside quotes") << "\"a;b\""
+                                                                             << ""
+                                                                             << ";";
     QTest::newRow("no candidate at all") << "Title"
                                          << "Dune"
                                          << "";

@@ -99,7 +99,7 @@ int fuzzTables(const uint8_t* data, size_t size)
     const QByteArrayView bytes = bytesOf(data, size);
     // As a file: whatever loads is written back and loads again the same.
     GridTable loaded(5);
-    if (DecodeTableInto(loaded, DecodeText(bytes)) == LoadResult::Loaded && loaded.hasDataRow())
+    if (DecodeTableInto(loaded, DecodeText(bytes)) == LoadResult::Loaded)
         requireTableRoundTrip(loaded);
 
     // As cells: the first byte gives the columns, U+001F separates the cells, row by row from
@@ -111,11 +111,6 @@ int fuzzTables(const uint8_t* data, size_t size)
     QList<QStringList> rows;
     for (qsizetype i = 0; i < cells.size(); i += columns)
         rows << cells.mid(i, columns);
-    // Promised for tables with a data row, as every designed table has: a header row alone is
-    // one record, which the reader splits at whatever candidate it holds most, quoted or not
-    // (DetectDelimiter), so its quoted ";" or "#" can outnumber its commas.
-    if (rows.size() == 1)
-        rows << QStringList();
     GridTable table(columns);
     table.replaceRows(std::move(rows), columns);
     requireTableRoundTrip(table);
