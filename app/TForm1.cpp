@@ -2,9 +2,11 @@
 
 #include "app/MegaMenuBar.h"
 #include "app/Navigation.h"
+#include "app/WindowPlacement.h"
 #include "pim/planner/PlannerPages.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/Settings.h"
 #include "services/Backup.h"
 #include "services/ImportExport.h"
 #include "services/Languages.h"
@@ -17,6 +19,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -26,6 +29,8 @@
 namespace duv {
 
 namespace {
+
+const char* const kPlacementSetting = "MainWindow/Placement";
 
 // What a page shows until it is built: its caption and nothing that pretends to work.
 QWidget* makeEmptyPage(const PageInfo& info)
@@ -124,8 +129,15 @@ void TForm1::buildWindow()
     AdvPageControl1->setAccessibleName(QStringLiteral("AdvPageControl1"));
     AdvPageControl1->setTabPosition(QTabWidget::South);
     AdvPageControl1->setDocumentMode(true);
-    for (const PageInfo& info : kPages)
-        AdvPageControl1->addTab(makeEmptyPage(info), QLatin1String(info.caption));
+    for (const PageInfo& info : kPages) {
+        // A page taller or wider than the window scrolls, so none of its controls is cut off.
+        auto* scroller = new QScrollArea;
+        scroller->setObjectName(QLatin1String(info.component) + QStringLiteral("_Scroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(makeEmptyPage(info));
+        AdvPageControl1->addTab(scroller, QLatin1String(info.caption));
+    }
     // Pages are reached through the navigation only; no tab is shown.
     AdvPageControl1->tabBar()->hide();
     pageLayout->addWidget(AdvPageControl1);
@@ -160,10 +172,19 @@ void TForm1::buildWindow()
 
     AdvSmoothPanel_Theme = new ThemeChooser(central);
 
-    // Outer size 1245 x 955 on a frame of the usual thickness, centred on the desktop.
-    resize(1228, 918);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - QPoint(1245 / 2, 955 / 2));
+    placeWindow();
+}
+
+void TForm1::placeWindow()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const WindowPlacement placement = PlaceMainWindow(
+        screen->availableGeometry(), UserSetting(QLatin1String(kPlacementSetting), QString()));
+    setGeometry(placement.geometry);
+    if (placement.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TForm1::buildSideBar(QWidget* parent)
@@ -199,7 +220,9 @@ void TForm1::buildSideBar(QWidget* parent)
     Image16->setObjectName(QStringLiteral("Image16"));
     Image16->setAccessibleName(QStringLiteral("Image16"));
     Image16->setAlignment(Qt::AlignCenter);
-    Image16->setFixedHeight(300);
+    // Up to 300 high; less when the side bar is short, so the navigation keeps its room.
+    Image16->setMinimumSize(1, 120);
+    Image16->setMaximumHeight(300);
     pictureLayout->addWidget(Image16);
     AdvSmoothPanel53->hide();
     layout->addWidget(AdvSmoothPanel53);
@@ -215,7 +238,7 @@ void TForm1::ShowPage(int page)
             contactPanel->hide();
         hideFloatingPicture();
         AdvPageControl1->setCurrentIndex(page);
-        if (auto* shown = dynamic_cast<ShownPage*>(AdvPageControl1->widget(page)))
+        if (auto* shown = dynamic_cast<ShownPage*>(this->page(page)))
             shown->pageShown();
     }
     Q_EMIT pageShown(page);
@@ -239,22 +262,18 @@ int TForm1::currentPage() const
 
 QWidget* TForm1::page(int index) const
 {
-    return AdvPageControl1 ? AdvPageControl1->widget(index) : nullptr;
+    const auto* scroller =
+        AdvPageControl1 ? qobject_cast<QScrollArea*>(AdvPageControl1->widget(index)) : nullptr;
+    return scroller ? scroller->widget() : nullptr;
 }
 
 void TForm1::setPage(int index, QWidget* page)
 {
-    QWidget* old = AdvPageControl1->widget(index);
-    if (!old || old == page)
+    auto* scroller = qobject_cast<QScrollArea*>(AdvPageControl1->widget(index));
+    if (!scroller || scroller->widget() == page)
         return;
-    const bool current = AdvPageControl1->currentIndex() == index;
-    AdvPageControl1->blockSignals(true);
-    AdvPageControl1->removeTab(index);
-    AdvPageControl1->insertTab(index, page, QLatin1String(kPages[index].caption));
-    if (current)
-        AdvPageControl1->setCurrentIndex(index);
-    AdvPageControl1->blockSignals(false);
-    old->deleteLater();
+    scroller->takeWidget()->deleteLater();
+    scroller->setWidget(page);
 }
 
 void TForm1::markMegaItem(int bar, int item)
@@ -285,7 +304,7 @@ void TForm1::showFloatingPicture(const QString& path)
     const QImage image = reader.read();
     Image16->setPixmap(image.isNull() ? QPixmap()
                                       : QPixmap::fromImage(image.scaled(
-                                            Image16->width(), Image16->height(),
+                                            Image16->width(), Image16->maximumHeight(),
                                             Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     AdvSmoothPanel53->show();
 }
@@ -325,6 +344,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     m_closed = true;
     m_planner.close();
+    if (m_shown)
+        SetUserSetting(QLatin1String(kPlacementSetting),
+                       SavedPlacement({normalGeometry(), isMaximized()}));
     event->accept();
 }
 

@@ -92,6 +92,7 @@ protected:
 
 private:
     void buildWindow();
+    void placeWindow();
     void buildSideBar(QWidget* parent);
     void buildMenus();
     void buildPages();

@@ -167,14 +167,16 @@ void BookPage::buildPage()
 
     StringGrid_Book = new StringGrid(m_books, QStringLiteral("StringGrid_Book"), this);
     StringGrid_Book->setBanded(true);
-    StringGrid_Book->setMinimumHeight(180);
+    // On a short screen the list gives up height first, before the page has to scroll.
+    StringGrid_Book->setMinimumHeight(100);
     left->addWidget(StringGrid_Book, 1);
 
     AdvMemo2_book = new QPlainTextEdit(this);
     AdvMemo2_book->setObjectName(QStringLiteral("AdvMemo2_book"));
     AdvMemo2_book->setAccessibleName(QStringLiteral("AdvMemo2_book"));
     AdvMemo2_book->setReadOnly(true);
-    AdvMemo2_book->setFixedHeight(104);
+    AdvMemo2_book->setMinimumHeight(AdvMemo2_book->fontMetrics().lineSpacing() * 3);
+    AdvMemo2_book->setMaximumHeight(104);
     left->addWidget(AdvMemo2_book);
 
     auto* details = new QHBoxLayout;
@@ -252,7 +254,8 @@ QWidget* BookPage::buildDetails()
     RichEdit_Synopsis = new QTextEdit(group);
     RichEdit_Synopsis->setObjectName(QStringLiteral("RichEdit_Synopsis"));
     RichEdit_Synopsis->setAcceptRichText(false);
-    RichEdit_Synopsis->setFixedHeight(90);
+    RichEdit_Synopsis->setMinimumHeight(RichEdit_Synopsis->fontMetrics().lineSpacing() * 3);
+    RichEdit_Synopsis->setMaximumHeight(90);
     form->addRow(QStringLiteral("Synopsis:"), RichEdit_Synopsis);
 
     auto* buttons = new QHBoxLayout;

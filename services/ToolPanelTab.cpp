@@ -26,6 +26,8 @@ ToolPanelTab::ToolPanelTab(const QString& name, QWidget* overlayParent, QWidget*
     m_tabs->setAccessibleName(name);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
+    // The strip may be shorter than all its tabs; the tab bar then scrolls them.
+    m_tabs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* strip = new QVBoxLayout(this);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->addWidget(m_tabs);

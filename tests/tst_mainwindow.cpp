@@ -2,6 +2,8 @@
 #include "app/MegaMenuBar.h"
 #include "app/Navigation.h"
 #include "app/TForm1.h"
+#include "app/WindowPlacement.h"
+#include "platform/Settings.h"
 #include "services/TForm2.h"
 #include "services/ToolPanelTab.h"
 #include "tests/support/RecordingShell.h"
@@ -16,16 +18,45 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolBox>
 #include <QTreeWidget>
 #include <memory>
 
 using namespace duv;
 using namespace duv::test;
+
+namespace {
+
+// Whether a control can be brought into view: inside each of its parents up to the window,
+// where the content of a scroll area counts whole, since it can be scrolled to.
+bool reachable(const QWidget* control, const QWidget* window, QString* where)
+{
+    QRect r = control->rect();
+    for (const QWidget* w = control; w != window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        const auto* area =
+            parent ? qobject_cast<const QScrollArea*>(parent->parentWidget()) : nullptr;
+        if (area && area->widget() == w) {
+            r = parent->rect(); // from here on the viewport stands for the content
+            continue;
+        }
+        r.translate(w->pos());
+        if (!parent->rect().contains(r)) {
+            *where = QStringLiteral("%1 outside %2").arg(w->objectName(), parent->objectName());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -51,6 +82,11 @@ private Q_SLOTS:
     void lockedTablesLeaveOnlyWithTheirPassword_data();
     void lockedTablesLeaveOnlyWithTheirPassword();
     void restoreReloadsTheReminderList();
+    void placement_data();
+    void placement();
+    void placementIsRemembered();
+    void everyPageFitsASmallScreen_data();
+    void everyPageFitsASmallScreen();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -136,6 +172,120 @@ void TestMainWindow::restoreReloadsTheReminderList()
              QByteArray("Call the plumber\r\n\"Milk, eggs\"\r\n"));
 }
 
+void TestMainWindow::placement_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("maximized");
+    const QRect fullHd(0, 0, 1920, 1040);
+    const QRect laptop(0, 0, 1366, 728);
+    QTest::newRow("designed size, centred")
+        << fullHd << QString() << QRect(346, 61, 1228, 918) << false;
+    QTest::newRow("designed size on 1600x1200")
+        << QRect(0, 0, 1600, 1160) << QString() << QRect(186, 121, 1228, 918) << false;
+    QTest::newRow("too small for the designed size: maximised")
+        << laptop << QString() << QRect(69, 29, 1228, 691) << true;
+    QTest::newRow("unreadable setting")
+        << fullHd << QStringLiteral("1,2,three,4,0") << QRect(346, 61, 1228, 918) << false;
+    QTest::newRow("where it was left")
+        << fullHd << QStringLiteral("100,80,1300,800,0") << QRect(100, 80, 1300, 800) << false;
+    QTest::newRow("larger than this screen")
+        << laptop << QStringLiteral("0,0,1800,1000,0") << QRect(8, 29, 1349, 691) << false;
+    QTest::newRow("off the screen")
+        << fullHd << QStringLiteral("3000,2000,800,600,0") << QRect(1111, 432, 800, 600) << false;
+    QTest::newRow("maximised on a screen to the right")
+        << QRect(1920, 0, 1366, 728) << QStringLiteral("100,80,1000,600,1")
+        << QRect(1928, 80, 1000, 600) << true;
+}
+
+void TestMainWindow::placement()
+{
+    QFETCH(QRect, available);
+    QFETCH(QString, saved);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, maximized);
+    const WindowPlacement placed = PlaceMainWindow(available, saved);
+    QCOMPARE(placed.geometry, geometry);
+    QCOMPARE(placed.maximized, maximized);
+    QVERIFY(available.contains(placed.geometry.marginsAdded(kAssumedFrame)));
+}
+
+void TestMainWindow::placementIsRemembered()
+{
+    for (const bool maximized : {false, true}) {
+        if (!m_window) {
+            m_window = std::make_unique<TForm1>();
+            m_window->show();
+        }
+        m_window->setWindowState(Qt::WindowNoState);
+        m_window->setGeometry(30, 50, 1280, 700);
+        if (maximized)
+            m_window->setWindowState(Qt::WindowMaximized);
+        m_window->close();
+        m_window.reset();
+        const WindowPlacement next = PlaceMainWindow(
+            QRect(0, 0, 1920, 1040), UserSetting(QStringLiteral("MainWindow/Placement"), {}));
+        QCOMPARE(next.geometry, QRect(30, 50, 1280, 700));
+        QCOMPARE(next.maximized, maximized);
+    }
+}
+
+void TestMainWindow::everyPageFitsASmallScreen_data()
+{
+    QTest::addColumn<int>("page");
+    for (int i = 0; i < PageCount; ++i)
+        QTest::newRow(kPages[i].caption) << i;
+}
+
+void TestMainWindow::everyPageFitsASmallScreen()
+{
+    QFETCH(int, page);
+    TForm1& w = *m_window;
+    TForm2 selectList;
+    w.connectServices(selectList);
+    w.setWindowState(Qt::WindowNoState);
+    // The work area of a 1366 x 768 screen, less the window frame.
+    w.resize(1280, 700);
+    w.selectNavigationPanel(page);
+    w.ShowPage(page);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.size(), QSize(1280, 700));
+    if (page == PageDayCalendar) {
+        // The side bar's month calendar keeps day cells about as high as they are wide.
+        const auto* calendar = w.findChild<QWidget*>(QStringLiteral("MonthCalendar1"));
+        QVERIFY(calendar->height() < calendar->width() * 5 / 4);
+    }
+
+    QList<QWidget*> parts{w.page(page), w.statusBar(), w.menuBar()};
+    if (page < w.navigationBar()->count())
+        parts << w.navigationPanel(page);
+    for (QWidget* part : parts) {
+        QVERIFY(part->isVisible());
+        QString where;
+        QVERIFY2(reachable(part, &w, &where), qPrintable(where));
+        for (QAbstractButton* button : part->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            // A tool bar's overflow arrow is Qt's own; what it folds away stays in its menu.
+            if (button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                continue;
+            QVERIFY2(reachable(button, &w, &where),
+                     qPrintable(button->objectName() + QLatin1String(": ") + where));
+        }
+        for (QLabel* label : part->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() ||
+                label->text().contains(QLatin1Char('\n')) || Qt::mightBeRichText(label->text()))
+                continue;
+            QVERIFY2(label->sizeHint().width() <= label->width(),
+                     qPrintable(QStringLiteral("\"%1\" is cut to %2 pixels of %3")
+                                    .arg(label->text())
+                                    .arg(label->width())
+                                    .arg(label->sizeHint().width())));
+        }
+    }
+}
+
 void TestMainWindow::cleanup()
 {
     m_window.reset();
@@ -152,7 +302,7 @@ void TestMainWindow::layoutAndPages()
     QCOMPARE(pages->count(), 27);
     QVERIFY(!pages->tabBar()->isVisible());
     for (int i = 0; i < PageCount; ++i) {
-        QCOMPARE(pages->widget(i)->objectName(), QLatin1String(kPages[i].component));
+        QCOMPARE(w.page(i)->objectName(), QLatin1String(kPages[i].component));
         QCOMPARE(pages->tabText(i), QLatin1String(kPages[i].caption));
     }
     QCOMPARE(w.currentPage(), int(PageDayCalendar));

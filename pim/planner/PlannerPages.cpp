@@ -214,6 +214,9 @@ void PlannerPages::mountPickers()
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     if (QWidget* panel = m_host.navigationPanel(PageDayCalendar)) {
         mount(panel, MonthCalendar1);
+        // The calendar keeps its natural, square-ish day cells; the rest of the panel is empty.
+        if (auto* column = qobject_cast<QBoxLayout*>(panel->layout()))
+            column->addStretch(1);
     } else {
         MonthCalendar1->setParent(m_dayPage);
         MonthCalendar1->hide();
