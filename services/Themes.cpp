@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace duv {
 
@@ -596,11 +598,64 @@ QString ThemeStyleSheet(const ThemeColours& c)
     return sheet;
 }
 
+// A wider face raises a window's minimum size, and the window grows to it. The growth is the
+// theme's, not the user's: when a later theme needs less room the window returns to the size
+// it had before, as far as its new minimum allows.
+class GrownWindows
+{
+public:
+    // Before a theme is applied: the size each window has by the user's choice. A size kept
+    // from before still stands while the look in use needs more room than it gives.
+    void remember()
+    {
+        m_sizes.removeIf([](const Size& kept) {
+            const QWidget* window = kept.window;
+            if (!window)
+                return true;
+            const QSize needed = window->minimumSize().expandedTo(window->minimumSizeHint());
+            return kept.size.width() >= needed.width() && kept.size.height() >= needed.height();
+        });
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
+                continue;
+            if (std::none_of(m_sizes.begin(), m_sizes.end(),
+                             [window](const Size& kept) { return kept.window == window; }))
+                m_sizes.append({window, window->size()});
+        }
+    }
+
+    // After it: every window back to its size, or as near as its minimum lets it come.
+    void restore()
+    {
+        if (m_sizes.isEmpty())
+            return;
+        // The new face reaches the layouts through posted events, and a window's minimum size
+        // follows in more than one round: let them through before sizing the windows.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        for (const Size& kept : std::as_const(m_sizes))
+            if (kept.window && kept.window->size() != kept.size)
+                kept.window->resize(kept.size);
+        m_sizes.removeIf(
+            [](const Size& kept) { return !kept.window || kept.window->size() == kept.size; });
+    }
+
+private:
+    struct Size
+    {
+        QPointer<QWidget> window;
+        QSize size;
+    };
+    QList<Size> m_sizes;
+};
+
 void ApplyThemeStyle(int number)
 {
     const ThemeColours* colours = FindThemeColours(number);
     if (!colours)
         return;
+    static GrownWindows grown;
+    grown.remember();
     // Every look is drawn by the same style; create it once and keep it while nobody replaces
     // it, as switching the style repolishes every widget of the suite.
     static QPointer<ThemeStyle> style;
@@ -610,7 +665,11 @@ void ApplyThemeStyle(int number)
     }
     style->setFrameColour(QColor(colours->border));
     QApplication::setPalette(ThemePalette(*colours));
+    // Without this a widget keeps a style sheet's font after the sheet stops naming one, and
+    // a window never learns of its children's font changes.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     qApp->setStyleSheet(ThemeStyleSheet(*colours));
+    grown.restore();
 }
 
 } // namespace duv

@@ -1,10 +1,14 @@
 // Themes: the stored theme number, the chooser's check boxes and the looks themselves.
+#include "app/TForm1.h"
+#include "services/TForm2.h"
 #include "services/ThemeChooser.h"
 #include "services/Themes.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -72,6 +76,8 @@ private Q_SLOTS:
     void everyThemeIsLegible_data();
     void everyThemeIsLegible();
     void terminalIsMonospaced();
+    void terminalAndBackRestoresTheWindow_data();
+    void terminalAndBackRestoresTheWindow();
     void chooserPanel();
     void draggingMovesThePanelWithinTheWindow();
 
@@ -264,6 +270,55 @@ void TestThemes::terminalIsMonospaced()
     QLabel luna(QStringLiteral("Luna"));
     luna.ensurePolished();
     QVERIFY(!QFontInfo(luna.font()).fixedPitch());
+}
+
+void TestThemes::terminalAndBackRestoresTheWindow_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("default") << kDefaultThemeNumber;
+    QTest::newRow("Windows 7") << 12;
+}
+
+void TestThemes::terminalAndBackRestoresTheWindow()
+{
+    QFETCH(int, number);
+    if (!QFileInfo::exists(m_env.dataPath(QStringLiteral("Database/DUVPlanner.mdb"))))
+        m_env.createDataRoot();
+    ScriptedDialogs box;
+    TForm1 window;
+    QVERIFY(window.started());
+    TForm2 selectList;
+    window.connectServices(selectList);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* chooser = window.findChild<ThemeChooser*>();
+    QVERIFY(chooser);
+    if (!chooser->checkBox(number)->isChecked())
+        chooser->checkBox(number)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const QStringList names{QStringLiteral("DBPlanner1"), QStringLiteral("DBPlannerMonthView1"),
+                            QStringLiteral("AdvNavBar2")};
+    auto fonts = [&] {
+        QList<QFont> out{window.font()};
+        for (const QString& name : names)
+            out << window.findChild<QWidget*>(name)->font();
+        return out;
+    };
+    const QSize size = window.size();
+    const QList<QFont> before = fonts();
+
+    chooser->checkBox(14)->click();
+    for (const QString& name : names)
+        QVERIFY2(QFontInfo(window.findChild<QWidget*>(name)->font()).fixedPitch(),
+                 qPrintable(name));
+
+    chooser->checkBox(number)->click();
+    QCOMPARE(window.size(), size);
+    QCOMPARE(fonts(), before);
+    for (const QString& name : names)
+        QVERIFY2(!QFontInfo(window.findChild<QWidget*>(name)->font()).fixedPitch(),
+                 qPrintable(name));
 }
 
 void TestThemes::chooserPanel()
