@@ -1,5 +1,6 @@
 #include "services/ToolPanelTab.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,12 +50,15 @@ ToolPanelTab::ToolPanelTab(const QString& name, QWidget* overlayParent, QWidget*
     m_closeButton->setText(QStringLiteral("Close panel"));
     m_closeButton->setAccessibleName(QStringLiteral("Close panel"));
     m_closeButton->setToolTip(QStringLiteral("Close panel"));
+    // The caption has the panel's whole width: beside the two buttons a long one
+    // ("Reminder Notes/Documents") would be cut off.
     auto* header = new QHBoxLayout;
-    header->addWidget(m_caption, 1);
+    header->addStretch(1);
     header->addWidget(m_lockButton);
     header->addWidget(m_closeButton);
     auto* body = new QVBoxLayout(m_panel);
     body->setContentsMargins(6, 6, 6, 6);
+    body->addWidget(m_caption);
     body->addLayout(header);
     body->addWidget(m_pages, 1);
 
@@ -67,7 +71,7 @@ ToolPanelTab::ToolPanelTab(const QString& name, QWidget* overlayParent, QWidget*
     m_leaveTimer->setSingleShot(true);
     m_leaveTimer->setInterval(600);
     connect(m_leaveTimer, &QTimer::timeout, this, [this] {
-        if (!m_locked && !m_panel->underMouse())
+        if (!m_locked && !m_panel->underMouse() && !QApplication::activeModalWidget())
             slideIn();
     });
 
@@ -184,6 +188,11 @@ void ToolPanelTab::slideIn()
     Q_EMIT tabSlideIn(index);
 }
 
+bool ToolPanelTab::isAboutToSlideIn() const
+{
+    return m_leaveTimer->isActive();
+}
+
 void ToolPanelTab::lock()
 {
     m_locked = true;
@@ -217,7 +226,9 @@ bool ToolPanelTab::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_overlay && event->type() == QEvent::Resize && m_open >= 0)
         place();
     if (watched == m_panel) {
-        if (event->type() == QEvent::Leave && !m_locked)
+        // A box the panel's own work opened (a confirmation, a question) takes the pointer and
+        // the focus away; that is no reason to close the panel under it.
+        if (event->type() == QEvent::Leave && !m_locked && !QApplication::activeModalWidget())
             m_leaveTimer->start();
         else if (event->type() == QEvent::Enter)
             m_leaveTimer->stop();

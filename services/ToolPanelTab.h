@@ -34,6 +34,8 @@ public:
     void lock();
     void unlock();
     bool isLocked() const { return m_locked; }
+    // The pointer left the panel: it slides in unless the pointer comes back.
+    bool isAboutToSlideIn() const;
     // The panel that is out, or -1.
     int openPanel() const { return m_open; }
 

@@ -8,6 +8,8 @@
 #include "pim/planner/PlannerStore.h"
 #include "pim/planner/ReminderPanel.h"
 #include "platform/TextFile.h"
+#include "services/Themes.h"
+#include "services/ToolPanelTab.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -19,11 +21,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 
@@ -112,6 +117,8 @@ private Q_SLOTS:
     void deletingTheLastReminder();
     void saveAsAddsTheEnding();
     void saveWritesTheNote();
+    void reminderPanelReadsWhole_data();
+    void reminderPanelReadsWhole();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -693,6 +700,51 @@ void TestPlanner::saveWritesTheNote()
     QCOMPARE(m_env->readDataFile(QStringLiteral("Reminder_Note.txt")),
              QByteArray("Pay the gas bill"));
     QVERIFY(host.filesPresent.contains(QStringLiteral("Reminder_Note.txt")));
+}
+
+void TestPlanner::reminderPanelReadsWhole_data()
+{
+    QTest::addColumn<int>("theme"); // 0: the designed look
+    QTest::newRow("designed look") << 0;
+    QTest::newRow("Terminal, a wider face") << 14;
+}
+
+void TestPlanner::reminderPanelReadsWhole()
+{
+    QFETCH(int, theme);
+    if (theme)
+        ApplyThemeStyle(theme);
+    const auto restoreLook = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    RecordingHost host;
+    QString note;
+    QStringList first, second;
+    ReminderPanel panel(note, first, second, host);
+    panel.attach();
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QSignalSpy out(host.reminderPanels(), &ToolPanelTab::tabSlideOutDone);
+    host.reminderPanels()->slideOut(QStringLiteral("Reminder Notes/Documents"));
+    QTRY_COMPARE(out.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const auto* caption =
+        host.window.findChild<QLabel*>(QStringLiteral("AdvToolPanelTab_Rem_Caption"));
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), QStringLiteral("Reminder Notes/Documents"));
+    QVERIFY2(caption->width() >= caption->sizeHint().width(),
+             qPrintable(
+                 QStringLiteral("%1 < %2").arg(caption->width()).arg(caption->sizeHint().width())));
+
+    const QList<QToolButton*> buttons = panel.findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), 11);
+    for (const QToolButton* button : buttons) {
+        QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        QVERIFY2(button->width() >= button->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(button->text())
+                                .arg(button->width())
+                                .arg(button->sizeHint().width())));
+    }
 }
 
 QTEST_MAIN(TestPlanner)

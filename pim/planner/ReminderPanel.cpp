@@ -7,8 +7,8 @@
 #include "services/Printing.h"
 #include "services/ToolPanelTab.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -22,6 +22,7 @@ namespace duv {
 namespace {
 
 const QString kNoteFile = QStringLiteral("Reminder_Note.txt");
+constexpr int kToolColumns = 4;
 const QString kListFiles[] = {QStringLiteral("AdvListView2.csv"),
                               QStringLiteral("AdvListView3.csv")};
 
@@ -35,7 +36,8 @@ ReminderPanel::ReminderPanel(QString& note, QStringList& list1, QStringList& lis
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
-    auto* tools = new QHBoxLayout;
+    // The panel is narrow: the eleven buttons stand in rows of four, so every caption is whole.
+    auto* tools = new QGridLayout;
     tools->setSpacing(1);
     layout->addLayout(tools);
     const auto button = [&](const QString& hint, const QString& text, auto slot) {
@@ -45,8 +47,10 @@ ReminderPanel::ReminderPanel(QString& note, QStringList& list1, QStringList& lis
         b->setToolTip(hint);
         b->setAccessibleName(hint);
         b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(b, &QToolButton::clicked, this, slot);
-        tools->addWidget(b);
+        const int placed = tools->count();
+        tools->addWidget(b, placed / kToolColumns, placed % kToolColumns);
         return b;
     };
 
@@ -90,7 +94,6 @@ ReminderPanel::ReminderPanel(QString& note, QStringList& list1, QStringList& lis
     }
     colourMenu->addAction(QStringLiteral("More Colors..."), this, &ReminderPanel::chooseFontColor);
     colours->setMenu(colourMenu);
-    tools->addStretch(1);
 
     layout->addWidget(m_note, 1);
 
