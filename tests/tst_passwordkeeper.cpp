@@ -20,9 +20,12 @@
 #include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -129,6 +132,10 @@ private Q_SLOTS:
     void websiteButtonOpensTheAddress();
     void generatorButtonShowsItsPanel();
     void changeMasterPassword();
+    void firstUseIsExplained_data();
+    void firstUseIsExplained();
+    void firstUseSetsTheMasterPasswordAtOnce();
+    void confirmationsKeepThePanelOpen();
     void printPasswordsPreviews();
     void copiedPasswordIsMarkedAndCleared();
     void laterCopyIsNotCleared();
@@ -727,6 +734,111 @@ void TestPasswordKeeper::changeMasterPassword()
     m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
     unlockWith(QStringLiteral("new one"));
     QVERIFY(m_panel->isUnlocked());
+}
+
+void TestPasswordKeeper::firstUseIsExplained_data()
+{
+    QTest::addColumn<bool>("fileWritten");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("firstUse");
+    QTest::newRow("no lock file") << false << "" << true;
+    QTest::newRow("empty lock file") << true << "" << true;
+    QTest::newRow("plain password") << true << "Sesame" << false;
+    QTest::newRow("hashed password") << true << "#hash:Sesame" << false;
+}
+
+void TestPasswordKeeper::firstUseIsExplained()
+{
+    QFETCH(bool, fileWritten);
+    QFETCH(QString, stored);
+    QFETCH(bool, firstUse);
+    if (stored.startsWith(QStringLiteral("#hash:")))
+        stored = *HashPassword(stored.mid(6));
+    if (fileWritten)
+        m_env->writeDataFile(QStringLiteral("Password.ini"), stored.toUtf8());
+    makePanel(stored);
+
+    auto* note = child<QLabel>(m_panel, "Label_FirstUse");
+    auto* set = child<QPushButton>(m_panel, "Button_SetPassword");
+    QVERIFY(note && set);
+    QCOMPARE(note->isVisible(), firstUse);
+    QCOMPARE(set->isVisible(), firstUse);
+    if (!firstUse)
+        return;
+    QVERIFY(note->text().contains(QStringLiteral("empty")));
+    QVERIFY(note->text().contains(QStringLiteral("Set Password")));
+    // Nothing to set before something is typed.
+    QVERIFY(!set->isEnabled());
+    child<QLineEdit>(m_panel, "Edit_EnterPassword")->setText(QStringLiteral("x"));
+    QVERIFY(set->isEnabled());
+}
+
+void TestPasswordKeeper::firstUseSetsTheMasterPasswordAtOnce()
+{
+    fillTable(*m_table);
+    makePanel(QString());
+    child<QLineEdit>(m_panel, "Edit_EnterPassword")->setText(QStringLiteral("first one"));
+    click("Button_SetPassword");
+
+    QVERIFY(m_panel->isUnlocked());
+    QVERIFY(child<QWidget>(m_panel, "PasswordKeeperContent")->isVisible());
+    QCOMPARE(m_box->shown, QStringList{kMasterChanged});
+    const QString stored = QString::fromUtf8(m_env->readDataFile(QStringLiteral("Password.ini")));
+    QVERIFY(VerifyPassword(stored, QStringLiteral("first one")));
+    QCOMPARE(m_panel->lockText(), stored);
+
+    // From now on the prompt asks for that password and no longer explains the empty one.
+    m_host->toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
+    QVERIFY(!child<QLabel>(m_panel, "Label_FirstUse")->isVisible());
+    QVERIFY(!child<QPushButton>(m_panel, "Button_SetPassword")->isVisible());
+    unlockWith(QString());
+    QVERIFY(!m_panel->isUnlocked());
+    m_host->toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
+    m_host->toolPanels()->slideOut(QStringLiteral("Password Keeper:"));
+    unlockWith(QStringLiteral("first one"));
+    QVERIFY(m_panel->isUnlocked());
+}
+
+void TestPasswordKeeper::confirmationsKeepThePanelOpen()
+{
+    fillTable(*m_table);
+    const int rows = m_table->rowCount();
+    makePanel(QStringLiteral("Sesame"));
+    ToolPanelTab* panels = m_host->toolPanels();
+    auto* frame = m_host->window.findChild<QFrame*>(QStringLiteral("AdvToolPanel_Notes_Panel"));
+    QVERIFY(frame);
+    // A real box is modal: it takes the pointer off the panel while it is up.
+    int boxes = 0;
+    m_box->whileShown = [&] {
+        QDialog box(&m_host->window);
+        box.setModal(true);
+        box.show();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(frame, &leave);
+        ++boxes;
+    };
+    unlockWith(QStringLiteral("Sesame"));
+    QVERIFY(m_panel->isUnlocked());
+
+    for (const QString& site :
+         {QStringLiteral("Bank"), QStringLiteral("Mail"), QStringLiteral("Shop")}) {
+        child<QLineEdit>(m_panel, "Edit_Description")->setText(site);
+        child<QLineEdit>(m_panel, "Edit_Password")->setText(site + QStringLiteral("!1"));
+        click("Button_Add");
+        QVERIFY2(!panels->isAboutToSlideIn(), qPrintable(site));
+        QCOMPARE(panels->openPanel(), panels->indexOf(QStringLiteral("Password Keeper:")));
+        QVERIFY(m_panel->isUnlocked());
+    }
+    QCOMPARE(boxes, 3);
+    QCOMPARE(m_box->shown, QStringList(3, kAdded));
+    QCOMPARE(m_table->rowCount(), rows + 3);
+
+    // Without a box, the pointer leaving the panel does slide it in.
+    m_box->whileShown = {};
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(frame, &leave);
+    QVERIFY(panels->isAboutToSlideIn());
 }
 
 void TestPasswordKeeper::printPasswordsPreviews()

@@ -44,6 +44,9 @@ const QString kChanged = QStringLiteral("Confirmation, You have changed your pas
 const QString kDeleted = QStringLiteral("Confirmation, You have deleted your password info");
 const QString kDeleteQuestion = QStringLiteral("Delete selected password?");
 const QString kPasswordChanged = QStringLiteral("You have changed your password");
+const QString kFirstUse = QStringLiteral(
+    "No master password has been set yet: it is empty. Press OK to open the keeper, or type a "
+    "master password and press \"Set Password\" to protect your logins with it now.");
 constexpr int kStrengthStep = 8;
 // Masked fields show "*" for every character, whatever the style's own mask.
 const QString kStarMask = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
@@ -134,9 +137,17 @@ void PasswordKeeperPanel::buildPanel()
     QFont titleFont = promptTitle->font();
     titleFont.setBold(true);
     promptTitle->setFont(titleFont);
+    // Shown while no master password was ever set, so a new user knows what to type.
+    Label_FirstUse = named(new QLabel(kFirstUse, Panel_EnterPassword), "Label_FirstUse");
+    Label_FirstUse->setWordWrap(true);
+    Button_SetPassword = named(new QPushButton(QStringLiteral("Set Password"), Panel_EnterPassword),
+                               "Button_SetPassword");
+    Button_SetPassword->setToolTip(QStringLiteral("Make the typed text the master password"));
     promptLayout->addWidget(promptTitle, 0, 0, 1, 2);
-    promptLayout->addWidget(Edit_EnterPassword, 1, 0);
-    promptLayout->addWidget(Button_OK, 1, 1);
+    promptLayout->addWidget(Label_FirstUse, 1, 0, 1, 2);
+    promptLayout->addWidget(Edit_EnterPassword, 2, 0);
+    promptLayout->addWidget(Button_OK, 2, 1);
+    promptLayout->addWidget(Button_SetPassword, 3, 1);
 
     Panel_ChangePassword = named(new QFrame(this), "Panel_ChangePassword");
     Panel_ChangePassword->setFrameShape(QFrame::StyledPanel);
@@ -256,6 +267,10 @@ void PasswordKeeperPanel::wireEvents()
 {
     connect(Button_OK, &QPushButton::clicked, this, &PasswordKeeperPanel::unlock);
     connect(Edit_EnterPassword, &QLineEdit::returnPressed, this, &PasswordKeeperPanel::unlock);
+    connect(Button_SetPassword, &QPushButton::clicked, this,
+            &PasswordKeeperPanel::setFirstPassword);
+    connect(Edit_EnterPassword, &QLineEdit::textChanged, this,
+            [this](const QString& text) { Button_SetPassword->setEnabled(!text.isEmpty()); });
     connect(Button_Change, &QPushButton::clicked, this, &PasswordKeeperPanel::changePassword);
     connect(Edit_NewPassword, &QLineEdit::returnPressed, this,
             &PasswordKeeperPanel::changePassword);
@@ -331,6 +346,10 @@ void PasswordKeeperPanel::lock()
     m_form->ClearRecordFields();
     Edit_Password->setEchoMode(QLineEdit::Password);
     setStrength(0);
+    const bool firstUse = m_lock->isUnset();
+    Label_FirstUse->setVisible(firstUse);
+    Button_SetPassword->setVisible(firstUse);
+    Button_SetPassword->setEnabled(!Edit_EnterPassword->text().isEmpty());
     Panel_EnterPassword->show();
 }
 
@@ -354,6 +373,25 @@ void PasswordKeeperPanel::unlock()
         dialogs().showMessage(kIncorrect);
         return;
     }
+    openKeeper();
+}
+
+void PasswordKeeperPanel::setFirstPassword()
+{
+    const QString typed = Edit_EnterPassword->text();
+    if (typed.isEmpty() || !m_lock->isUnset())
+        return;
+    if (!m_lock->change(typed))
+        return;
+    Edit_EnterPassword->clear();
+    Panel_EnterPassword->hide();
+    Panel_ChangePassword->hide();
+    openKeeper();
+    dialogs().showMessage(kPasswordChanged);
+}
+
+void PasswordKeeperPanel::openKeeper()
+{
     m_unlocked = true;
     m_form->setEnabled(true);
     // The list opens with its edit fields, so the first record can be typed into an empty one;

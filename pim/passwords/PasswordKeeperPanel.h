@@ -61,6 +61,9 @@ public:
 
     // The user operations.
     void unlock();
+    // First use only (no master password set yet): the typed text becomes the master password
+    // and the keeper opens.
+    void setFirstPassword();
     void showRecord();
     void addPassword();
     void editPassword();
@@ -84,6 +87,8 @@ private:
     void wireEvents();
     void mount();
     void setStrength(int value);
+    // Shows the table and its fields after the master password was given.
+    void openKeeper();
     // Sorts by description with the given record current, then saves; on a failed save the
     // rows go back to what they were and the error is shown.
     bool sortAndSave(const QList<QStringList>& before, int currentBefore);
@@ -100,6 +105,8 @@ private:
     QFrame* Panel_EnterPassword = nullptr;
     QLineEdit* Edit_EnterPassword = nullptr;
     QPushButton* Button_OK = nullptr;
+    QLabel* Label_FirstUse = nullptr;
+    QPushButton* Button_SetPassword = nullptr;
     QFrame* Panel_ChangePassword = nullptr;
     QLineEdit* Edit_NewPassword = nullptr;
     QPushButton* Button_Change = nullptr;

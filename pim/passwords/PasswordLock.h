@@ -19,6 +19,8 @@ public:
     // What the file holds now (a hash once the lock was opened or changed).
     const QString& storedText() const { return m_stored; }
     QString filePath() const;
+    // An empty or missing file: nobody has set a password yet, the empty one opens the lock.
+    bool isUnset() const { return m_stored.isEmpty(); }
 
     // True when the typed password opens the lock. A plain-text lock that opens is rewritten
     // hashed; when that write fails the error is shown and the lock still opens.

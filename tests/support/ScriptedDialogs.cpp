@@ -15,12 +15,16 @@ void ScriptedDialogs::showMessage(const QString& text)
 {
     shown << text;
     messages << text;
+    if (whileShown)
+        whileShown();
 }
 
 void ScriptedDialogs::showError(const QString& text)
 {
     shown << text;
     errors << text;
+    if (whileShown)
+        whileShown();
 }
 
 void ScriptedDialogs::notify(const QString& title, const QString& text)
@@ -33,6 +37,8 @@ bool ScriptedDialogs::askYesNo(const QString& text)
 {
     shown << text;
     questions << text;
+    if (whileShown)
+        whileShown();
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 

@@ -25,6 +25,10 @@ public:
     QStringList noticeTitles;
     QStringList notices;
 
+    // Run while a message, error or question is up, to do to the windows below what a real box
+    // does (take the pointer and the focus).
+    std::function<void()> whileShown;
+
     // Answers, taken in order; an empty queue answers No / cancels.
     QQueue<bool> yesNoAnswers;
     QQueue<std::optional<QString>> textAnswers;
