@@ -4,6 +4,7 @@
 #include "pim/planner/PlannerAlarms.h"
 #include "pim/planner/PlannerCalendarGroup.h"
 #include "pim/planner/PlannerDayView.h"
+#include "pim/planner/PlannerDayViewStyle.h"
 #include "pim/planner/PlannerItems.h"
 #include "pim/planner/PlannerMonthView.h"
 #include "pim/planner/PlannerPages.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace duv;
@@ -110,6 +113,11 @@ private Q_SLOTS:
     void onlyTheShownPeriodIsLoaded();
     void captionsAndBalloons();
     void completionFooter();
+    void dayHeadersReadWhole_data();
+    void dayHeadersReadWhole();
+    void opensAtTheWorkingDayOrNow_data();
+    void opensAtTheWorkingDayOrNow();
+    void nowLineSparesTheTimeLabels();
     void pickersKeepInStep();
     void toolbarButtons_data();
     void toolbarButtons();
@@ -227,9 +235,10 @@ void TestPlannerViews::trigger(const QString& menuEntry)
 
 QAction* TestPlannerViews::toolButton(const QString& caption)
 {
-    for (QAction* action : m_pages->toolBar()->actions())
-        if (action->text() == caption || action->toolTip() == caption)
-            return action;
+    for (const QToolBar* bar : m_pages->toolBars())
+        for (QAction* action : bar->actions())
+            if (action->text() == caption || action->toolTip() == caption)
+                return action;
     qWarning("no button %s", qPrintable(caption));
     return nullptr;
 }
@@ -590,6 +599,84 @@ void TestPlannerViews::captionsAndBalloons()
              QStringLiteral("09:05:00 AM - 02:30:00 PM\n\nBring the papers"));
 }
 
+void TestPlannerViews::dayHeadersReadWhole_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<bool>("full"); // every caption in the full form
+    QTest::newRow("1 day") << 1 << true;
+    QTest::newRow("7 days") << 7 << false;
+    QTest::newRow("14 days") << 14 << false;
+    QTest::newRow("30 days") << 30 << false;
+}
+
+void TestPlannerViews::dayHeadersReadWhole()
+{
+    QFETCH(int, days);
+    QFETCH(bool, full);
+    m_pages->dayPage()->setGeometry(0, 0, 900, 480);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_day->setDayCount(days);
+    const QFontMetrics metrics(PlannerPixelFont(m_day->font(), dayview::kHeaderPixels, true));
+    const int room = m_day->dayColumnWidth() - 2 * dayview::kHeaderPadding;
+    for (int day = 0; day < days; ++day) {
+        const QDate date = kToday.addDays(day);
+        const QString caption = m_day->headerCaption(day);
+        QVERIFY2(metrics.horizontalAdvance(caption) <= room, qPrintable(caption));
+        // A whole form of the date, never one cut off in the middle.
+        const QStringList forms{
+            PlannerDayView::dayCaption(date), date.toString(QStringLiteral("ddd, MMM dd")),
+            date.toString(QStringLiteral("ddd dd")), date.toString(QStringLiteral("dd"))};
+        QVERIFY2(forms.contains(caption), qPrintable(caption));
+        if (full)
+            QCOMPARE(caption, PlannerDayView::dayCaption(date));
+    }
+}
+
+void TestPlannerViews::opensAtTheWorkingDayOrNow_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QTime>("top");
+    // The working day's first hours, unless they would not show the current time.
+    QTest::newRow("working day") << QTime(10, 17) << QTime(8, 0);
+    QTest::newRow("night") << QTime(3, 40) << QTime(2, 0);
+    QTest::newRow("afternoon") << QTime(16, 50) << QTime(15, 0);
+    QTest::newRow("late evening, as far down as it goes") << QTime(23, 30) << QTime(22, 0);
+}
+
+void TestPlannerViews::opensAtTheWorkingDayOrNow()
+{
+    QFETCH(QTime, now);
+    QFETCH(QTime, top);
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* view = new PlannerDayView(*m_items, &page);
+    view->setClock([now] { return QDateTime(kToday, now); });
+    layout->addWidget(view);
+    page.resize(900, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QScrollBar* scroll = view->verticalScrollBar();
+    QCOMPARE(scroll->value(), std::min(scroll->maximum(), top.msecsSinceStartOfDay() / 60000 /
+                                                              view->slotMinutes() * dayview::kRow));
+}
+
+void TestPlannerViews::nowLineSparesTheTimeLabels()
+{
+    // 10:17 is in view; the line is drawn across today's column.
+    const QPoint slot = m_day->slotCenter(0, 20);
+    const QImage shot = m_day->viewport()->grab().toImage();
+    auto red = [&](int x, int y) { return QColor(shot.pixel(x, y)) == dayview::kNowLine; };
+    int lineY = -1;
+    for (int y = slot.y() - dayview::kRow; y < slot.y() + 2 * dayview::kRow && lineY < 0; ++y)
+        if (red(slot.x(), y))
+            lineY = y;
+    QVERIFY(lineY >= 0);
+    // The labels' part of the sidebar stays clear of it.
+    for (int x = 0; x < dayview::kSidebar - dayview::kNowMarker - 1; ++x)
+        for (int y = lineY - 1; y <= lineY + 1; ++y)
+            QVERIFY2(!red(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+}
+
 void TestPlannerViews::completionFooter()
 {
     addItem(at(0, 8), at(0, 9));
@@ -692,12 +779,22 @@ void TestPlannerViews::toolbarButtons()
 {
     QFETCH(QString, caption);
     QFETCH(QString, hint);
+    // As narrow as the page is beside the navigation bar on a 1366 x 768 laptop.
+    m_pages->dayPage()->setGeometry(0, 0, 900, 480);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QAction* found = nullptr;
-    for (QAction* action : m_pages->toolBar()->actions())
-        if (action->toolTip() == hint && action->text() == caption)
-            found = action;
+    QToolBar* holder = nullptr;
+    for (QToolBar* bar : m_pages->toolBars())
+        for (QAction* action : bar->actions())
+            if (action->toolTip() == hint && action->text() == caption) {
+                found = action;
+                holder = bar;
+            }
     QVERIFY(found);
-    QVERIFY(m_pages->toolBar()->widgetForAction(found)->isVisible());
+    // Shown on the bar itself, not behind its overflow arrow.
+    QWidget* button = holder->widgetForAction(found);
+    QVERIFY(button->isVisible());
+    QVERIFY(holder->rect().contains(button->geometry()));
 }
 
 void TestPlannerViews::todayButtons()

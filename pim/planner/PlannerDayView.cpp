@@ -3,6 +3,7 @@
 #include "pim/planner/PlannerDayViewStyle.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,8 +32,24 @@ PlannerDayView::PlannerDayView(PlannerItems& items, QWidget* parent)
     m_timer->start(1000);
     reload();
     updateScrollBars();
-    // A working day in view at start.
-    verticalScrollBar()->setValue(kBusinessStart / m_slotMinutes * kRow);
+}
+
+void PlannerDayView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    // Only now is the view's height known. It opens on the working day, or an hour before the
+    // current time when the working day's first hours would not show it.
+    updateScrollBars();
+    const QTime current = now().time();
+    const int shownMinutes = gridRect(screenFrame()).height() / kRow * m_slotMinutes;
+    const int currentMinutes = current.msecsSinceStartOfDay() / 60000;
+    int top = kBusinessStart;
+    if (currentMinutes < top || currentMinutes >= top + shownMinutes)
+        top = std::max(0, current.hour() - 1) * 60;
+    verticalScrollBar()->setValue(top / m_slotMinutes * kRow);
 }
 
 void PlannerDayView::setClock(PlannerClock clock)
@@ -92,6 +109,32 @@ void PlannerDayView::set24Hours(bool on)
 QString PlannerDayView::dayCaption(const QDate& day)
 {
     return day.toString(QStringLiteral("ddd, MMM dd, yyyy"));
+}
+
+QString PlannerDayView::headerCaption(int day) const
+{
+    return fittedDayCaption(m_firstDay.addDays(day), dayColumnWidth());
+}
+
+int PlannerDayView::dayColumnWidth() const
+{
+    return screenFrame().columnWidth;
+}
+
+QString PlannerDayView::fittedDayCaption(const QDate& day, int width) const
+{
+    const QFontMetrics metrics(PlannerPixelFont(font(), kHeaderPixels, true));
+    const int room = width - 2 * kHeaderPadding;
+    const QString full = dayCaption(day);
+    if (metrics.horizontalAdvance(full) <= room)
+        return full;
+    for (const char* format : {"ddd, MMM dd", "ddd dd"}) {
+        const QString shorter = day.toString(QLatin1String(format));
+        if (metrics.horizontalAdvance(shorter) <= room)
+            return shorter;
+    }
+    // The day of the month alone; the column is never narrower than two digits.
+    return day.toString(QStringLiteral("dd"));
 }
 
 QString PlannerDayView::slotLabel(int slot) const

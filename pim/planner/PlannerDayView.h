@@ -51,6 +51,10 @@ public:
     int slotCount() const { return 24 * 60 / m_slotMinutes; }
     // "ddd, mmm dd, yyyy"
     static QString dayCaption(const QDate& day);
+    // The caption painted over a shown day: the longest form of its date that fits the
+    // column, from dayCaption down to the day of the month.
+    QString headerCaption(int day) const;
+    int dayColumnWidth() const;
     // The sidebar's label of a slot: "h:mm AM" with 12-hour labels, "HH:mm" with 24-hour ones.
     QString slotLabel(int slot) const;
     QDateTime slotStart(int day, int slot) const;
@@ -97,6 +101,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
@@ -138,6 +143,7 @@ private:
     void updateScrollBars();
     Frame screenFrame() const;
     void paintFrame(QPainter& painter, const Frame& frame) const;
+    QString fittedDayCaption(const QDate& day, int width) const;
     void paintItem(QPainter& painter, const PlannerItem& item, const QRectF& rect) const;
     QDateTime now() const { return m_clock(); }
     QDateTime dayStart(int day) const;
@@ -165,6 +171,7 @@ private:
     int m_days = 7;
     int m_slotMinutes = 30;
     bool m_24Hours = false;
+    bool m_opened = false; // shown once: scrolled to the time the day opens at
 
     QList<Placed> m_placed;
     QList<bool> m_occupied; // per slot, in any shown day

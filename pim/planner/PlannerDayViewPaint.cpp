@@ -141,16 +141,15 @@ void PlannerDayView::paintFrame(QPainter& painter, const Frame& frame) const
     // Day captions.
     painter.save();
     painter.setClipRect(QRect(grid.left(), area.top(), grid.width(), kHeader));
-    painter.setFont(PlannerPixelFont(font(), 12, true));
+    painter.setFont(PlannerPixelFont(font(), kHeaderPixels, true));
     for (int day = firstDay; day <= lastDay; ++day) {
         const QRect cell(columnX(day), area.top(), colW, kHeader);
         painter.fillRect(cell, day == today ? kTodayHeader : kHeaderBack);
         painter.setPen(kHourLine);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         painter.setPen(Qt::black);
-        painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                         painter.fontMetrics().elidedText(dayCaption(m_firstDay.addDays(day)),
-                                                          Qt::ElideRight, colW - 4));
+        painter.drawText(cell.adjusted(kHeaderPadding, 0, -kHeaderPadding, 0), Qt::AlignCenter,
+                         fittedDayCaption(m_firstDay.addDays(day), colW));
     }
     painter.restore();
 
@@ -171,9 +170,14 @@ void PlannerDayView::paintFrame(QPainter& painter, const Frame& frame) const
         painter.setPen(kGridLine);
         painter.drawLine(cell.bottomLeft(), cell.bottomRight());
     }
+    // Beside the labels, not through them: a small mark at the edge next to the line.
     if (todayShown) {
-        painter.setPen(QPen(kNowLine, 2));
-        painter.drawLine(sidebar.left(), nowY, sidebar.right(), nowY);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kNowLine);
+        const QPointF tip(sidebar.right() + 1, nowY);
+        painter.drawPolygon(QPolygonF{tip, tip + QPointF(-kNowMarker, -kNowMarker / 2.0),
+                                      tip + QPointF(-kNowMarker, kNowMarker / 2.0)});
     }
     painter.restore();
 

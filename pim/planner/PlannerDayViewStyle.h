@@ -11,6 +11,9 @@ constexpr int kRow = 22;
 constexpr int kMinColumn = 124;
 constexpr int kEdge = 5;       // pointer distance from an item's edge that resizes it
 constexpr int kSlotMargin = 8; // right of each day, left free so slots stay clickable
+constexpr int kHeaderPixels = 12; // day captions' font
+constexpr int kHeaderPadding = 2;
+constexpr int kNowMarker = 8; // the current time's mark at the sidebar's edge
 constexpr int kBusinessStart = 8 * 60;
 constexpr int kBusinessEnd = 17 * 60;
 

@@ -127,7 +127,13 @@ QWidget* PlannerPages::buildDayPage()
                       QStringLiteral("&Print Calendar"), QStringLiteral("Print Calendar")),
             &QAction::triggered, this, &PlannerPages::printCalendar);
 
-    bar->addSeparator();
+    // The settings have a row of their own: beside the commands they would run past a
+    // laptop's width and hide behind the bar's overflow arrow.
+    ToolBar_DayView = new QToolBar(page);
+    ToolBar_DayView->setObjectName(QStringLiteral("ToolBar_DayView"));
+    ToolBar_DayView->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar_DayView->setIconSize(QSize(22, 22));
+    bar = ToolBar_DayView;
     auto* daysGroup = new QActionGroup(bar);
     const QList<QPair<int, QString>> days{{1, QStringLiteral("Day View")},
                                           {7, QStringLiteral("Week View")},
@@ -173,6 +179,7 @@ QWidget* PlannerPages::buildDayPage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar_DayCalendar);
+    layout->addWidget(ToolBar_DayView);
     layout->addWidget(DBPlanner1, 1);
     return page;
 }

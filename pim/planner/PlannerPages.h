@@ -40,7 +40,8 @@ public:
     QCalendarWidget* navigationCalendar() const { return MonthCalendar1; }
     PlannerCalendarGroup* fourMonthCalendar() const { return PlannerCalendarGroup_Cal; }
     QPlainTextEdit* monthMemo() const { return Memo_MonthCalendar; }
-    QToolBar* toolBar() const { return ToolBar_DayCalendar; }
+    // The commands, and below them the view's settings (days, slot length, 12/24 hours).
+    QList<QToolBar*> toolBars() const { return {ToolBar_DayCalendar, ToolBar_DayView}; }
     // The right-click menu of both views; other planner commands may be added to it.
     QMenu* contextMenu() const { return m_menu; }
 
@@ -100,6 +101,7 @@ private:
     QWidget* m_monthPage = nullptr;
     QMenu* m_menu = nullptr;
     QToolBar* ToolBar_DayCalendar = nullptr;
+    QToolBar* ToolBar_DayView = nullptr;
     PlannerDayView* DBPlanner1 = nullptr;
     PlannerMonthView* DBPlannerMonthView1 = nullptr;
     QCalendarWidget* MonthCalendar1 = nullptr;
