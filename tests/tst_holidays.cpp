@@ -97,6 +97,9 @@ private Q_SLOTS:
     void rowClickShowsCaptionAndDetails();
     void wheelDownShowsNameAndType();
     void showingThePageReturnsToTheCurrentYear();
+    void bothCaptionsNameTheYearShown_data();
+    void bothCaptionsNameTheYearShown();
+    void typeColumnShowsTheWholeType();
     void printHolidayYearOpensThePreview();
     void installedYearFiles();
 
@@ -515,6 +518,61 @@ void TestHolidays::showingThePageReturnsToTheCurrentYear()
     QVERIFY(details().startsWith(QStringLiteral("Holiday Name: Christmas Day 2031\n")));
     QCOMPARE(text(m_page, "Label_NextHoliday"), QStringLiteral("No more holidays this year"));
     QCOMPARE(text(m_page, "Label_CalendarToday"), QStringLiteral("Thursday,December,25,2031"));
+}
+
+void TestHolidays::bothCaptionsNameTheYearShown_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("chosen"); // 0: the page is shown instead
+    QTest::addColumn<int>("year");
+    QTest::newRow("page shown, calendar already on today") << QDate(2031, 12, 25) << 0 << 2031;
+    QTest::newRow("year chosen, calendar already on its first day")
+        << QDate(2030, 1, 1) << 2030 << 2030;
+}
+
+void TestHolidays::bothCaptionsNameTheYearShown()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, chosen);
+    QFETCH(int, year);
+    writeYear(2030, kYear2030);
+    writeYear(2031, kYear2031);
+    makePage(today);
+    if (chosen) {
+        chooseInYearList(chosen);
+    } else {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    QCOMPARE(m_page->shownYear(), year);
+    for (const char* caption : {"Label_HolidayCaption", "Label_HolidayDateCaption"}) {
+        const QString shown = text(m_page, caption);
+        QVERIFY2(shown.contains(QString::number(year)) &&
+                     !shown.contains(QString::number(HolidaysPage::kStartYear)),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(caption), shown)));
+    }
+}
+
+void TestHolidays::typeColumnShowsTheWholeType()
+{
+    const QString longType =
+        QStringLiteral("Statutory holiday, Christian, Orthodox, Observance, Local holiday");
+    writeYear(2030, kYear2030);
+    writeYear(2032, {{"Saturday", "25-Dec", "Christmas Day", longType, "All"}});
+    makePage(QDate(2030, 3, 1));
+    m_window->show();
+    auto* grid = child<StringGrid>(m_page, "StringGrid1_holidays");
+    const int designed = grid->columnWidth(HolidaysPage::ColType);
+
+    chooseInYearList(2032);
+    QVERIFY(grid->columnWidth(HolidaysPage::ColType) >
+            grid->fontMetrics().horizontalAdvance(longType));
+    // A year of short types gives the column its designed width back.
+    chooseInYearList(2030);
+    QCOMPARE(grid->columnWidth(HolidaysPage::ColType), designed);
+    for (int row = 1; row < m_table->rowCount(); ++row)
+        QVERIFY(grid->columnWidth(HolidaysPage::ColType) >
+                grid->fontMetrics().horizontalAdvance(m_table->cell(row, HolidaysPage::ColType)));
 }
 
 void TestHolidays::printHolidayYearOpensThePreview()

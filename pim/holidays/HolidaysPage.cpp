@@ -31,6 +31,8 @@ const QStringList kHeaders = {QStringLiteral("Weekday"), QStringLiteral("Date"),
                               QStringLiteral("Holiday name"), QStringLiteral("Holiday type"),
                               QStringLiteral("Where observed")};
 const QList<int> kWidths = {97, 105, 238, 241, 655};
+// Room around a cell's text: the grid's margins and its grid line.
+constexpr int kCellPadding = 16;
 
 // Year files name months in English whatever the desktop's language.
 const std::array<QLatin1String, 12> kMonths = {
@@ -317,11 +319,24 @@ bool HolidaysPage::loadYear(int year)
     m_year = year;
     m_holidays.setHeaders(kHeaders);
     Label_HolidayCaption->setText(yearCaption(year));
+    fitTypeColumn();
     // The filter and the colours follow the table's reset on their own.
     if (year == today().year())
         selectTodayRow();
     showNextHoliday(year);
     return true;
+}
+
+void HolidaysPage::fitTypeColumn()
+{
+    // Types such as "Observance, Christian, Orthodox" are wider than the designed column; the
+    // type decides the row's colour, so it must be read whole.
+    const QFontMetrics metrics(StringGrid1_holidays->font());
+    int width = kWidths[ColType];
+    for (int row = 1; row < m_holidays.rowCount(); ++row)
+        width = std::max(width,
+                         metrics.horizontalAdvance(m_holidays.cell(row, ColType)) + kCellPadding);
+    m_holidays.setColumnWidth(ColType, width);
 }
 
 void HolidaysPage::chooseYear(int year)
@@ -344,6 +359,8 @@ void HolidaysPage::moveCalendar(const QDate& date)
 {
     const QScopedValueRollback moving(m_movingCalendar, true);
     MonthCalendar_Holidays->setSelectedDate(date);
+    // Also when the calendar was already there: the caption must not keep naming another year.
+    showCalendarDate(MonthCalendar_Holidays->selectedDate());
 }
 
 void HolidaysPage::filterHolidays()

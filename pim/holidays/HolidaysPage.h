@@ -81,6 +81,8 @@ private:
     // but the date is not picked as the user's.
     void moveCalendar(const QDate& date);
     void scrollRowNearTop(int row);
+    // Widens the type column to the widest type of the list (never below its designed width).
+    void fitTypeColumn();
 
     GridTable& m_holidays;
     QDate m_today;
