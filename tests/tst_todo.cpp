@@ -190,6 +190,7 @@ private Q_SLOTS:
     void notesKeepTheirLinesThroughTheEditors();
     void selectingFillsPanelAndWindow();
     void enteringTheListSelectsItsPanel();
+    void menuShowsTheWindow_data();
     void menuShowsTheWindow();
 
     // The window.
@@ -853,14 +854,36 @@ void TestToDo::enteringTheListSelectsItsPanel()
     QCOMPARE(f.host.selectedPanels, QList<int>{2});
 }
 
+void TestToDo::menuShowsTheWindow_data()
+{
+    QTest::addColumn<bool>("onPage");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("panel menu") << false << "Button_Menu"
+                                << "Menu"
+                                << "Menu";
+    QTest::newRow("page add") << true << "Button_AddTask"
+                              << "Add"
+                              << "Add a task in the To Do List window";
+}
+
 void TestToDo::menuShowsTheWindow()
 {
+    QFETCH(bool, onPage);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
     PageFixture f;
-    auto* menu = child<QPushButton>(f.panelContent(), "Button_Menu");
-    QVERIFY(menu);
-    QCOMPARE(menu->toolTip(), QStringLiteral("Menu"));
+    QWidget* where = onPage ? static_cast<QWidget*>(f.page.get()) : f.panelContent();
+    where->window()->show();
+    auto* entry = where->findChild<QPushButton*>(button);
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), caption);
+    QCOMPARE(entry->toolTip(), hint);
+    QVERIFY(entry->isVisibleTo(where));
     QVERIFY(!f.window->isVisible());
-    menu->click();
+    entry->click();
     QVERIFY(f.window->isVisible());
     QVERIFY(!f.window->isModal());
 }

@@ -9,7 +9,10 @@
 #include "services/PageIndex.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -69,8 +72,21 @@ void ToDoListPage::buildPage()
     header->setStretchLastSection(true);
     header->setSectionResizeMode(ToDoListModel::ColHandle, QHeaderView::Fixed);
 
+    // A new user sees at once how a task is added, without finding the navigation panel's menu.
+    Button_AddTask = new QPushButton(QStringLiteral("Add"), this);
+    Button_AddTask->setObjectName(QStringLiteral("Button_AddTask"));
+    Button_AddTask->setToolTip(QStringLiteral("Add a task in the To Do List window"));
+    auto* hint =
+        new QLabel(QStringLiteral("Add a task, or double-click a cell to change it."), this);
+    hint->setObjectName(QStringLiteral("Label_AddTaskHint"));
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 0);
+    bar->addWidget(Button_AddTask);
+    bar->addWidget(hint, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
     layout->addWidget(TodoList1);
 }
 
@@ -86,6 +102,7 @@ void ToDoListPage::wireEvents()
     TodoList1->installEventFilter(this);
     if (m_panel)
         connect(m_panel, &ToDoNavigationPanel::menuClicked, this, &ToDoListPage::windowRequested);
+    connect(Button_AddTask, &QPushButton::clicked, this, &ToDoListPage::windowRequested);
 }
 
 bool ToDoListPage::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 // navigation bar's "To Do List" panel and in the to-do window.
 #include <QWidget>
 
+class QPushButton;
 class QTableView;
 
 namespace duv {
@@ -56,7 +57,7 @@ public:
 Q_SIGNALS:
     // A task was selected in the list.
     void taskSelected(const ToDoTask& task);
-    // "Menu" in the navigation panel: show the to-do window.
+    // "Menu" in the navigation panel or "Add" on the page: show the to-do window.
     void windowRequested();
 
 protected:
@@ -73,6 +74,7 @@ private:
     ToDoListDelegate* m_delegate = nullptr;
     ToDoNavigationPanel* m_panel = nullptr;
     QTableView* TodoList1 = nullptr;
+    QPushButton* Button_AddTask = nullptr;
     bool m_removing = false;
 };
 
