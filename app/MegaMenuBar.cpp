@@ -11,7 +11,6 @@ MegaMenuBar::MegaMenuBar(const QString& name, const QStringList& items, QWidget*
     : QWidget(parent), m_buttons(new QButtonGroup(this))
 {
     setObjectName(name);
-    setAccessibleName(name);
     setFixedHeight(25);
     setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);

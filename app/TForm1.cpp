@@ -96,6 +96,8 @@ void TForm1::buildWindow()
         new MegaMenuBar(QStringLiteral("AdvSmoothMegaMenu1"), captions(kMegaMenu1), central);
     AdvSmoothMegaMenu3 =
         new MegaMenuBar(QStringLiteral("AdvSmoothMegaMenu3"), captions(kMegaMenu3), central);
+    AdvSmoothMegaMenu1->setAccessibleName(QStringLiteral("Organiser pages"));
+    AdvSmoothMegaMenu3->setAccessibleName(QStringLiteral("Collection pages"));
     AdvSmoothMegaMenu1->markItem(0);
     AdvSmoothMegaMenu3->markItem(0);
     outer->addWidget(AdvSmoothMegaMenu1);
@@ -126,7 +128,7 @@ void TForm1::buildWindow()
     pageLayout->setContentsMargins(0, 0, 0, 0);
     AdvPageControl1 = new QTabWidget(pageArea);
     AdvPageControl1->setObjectName(QStringLiteral("AdvPageControl1"));
-    AdvPageControl1->setAccessibleName(QStringLiteral("AdvPageControl1"));
+    AdvPageControl1->setAccessibleName(QStringLiteral("Pages"));
     AdvPageControl1->setTabPosition(QTabWidget::South);
     AdvPageControl1->setDocumentMode(true);
     for (const PageInfo& info : kPages) {
@@ -153,7 +155,9 @@ void TForm1::buildWindow()
 
     AdvToolPanelTab_Rem = new ToolPanelTab(QStringLiteral("AdvToolPanelTab_Rem"), pageArea, central);
     AdvToolPanelTab_Rem->addPanel(QStringLiteral("Reminder Notes/Documents"));
+    AdvToolPanelTab_Rem->setAccessibleName(QStringLiteral("Reminder panel"));
     AdvToolPanel_Notes = new ToolPanelTab(QStringLiteral("AdvToolPanel_Notes"), pageArea, central);
+    AdvToolPanel_Notes->setAccessibleName(QStringLiteral("Tool panels"));
     for (const char* caption : {"DUV Notes:", "4 Months Calendar:", "Password Keeper:",
                                 "Scan Documents:", "Food Images", "Drink Images", "Movie Images",
                                 "Contacts", "Software", "DUV News"})
@@ -167,7 +171,7 @@ void TForm1::buildWindow()
     setCentralWidget(central);
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
-    status->setAccessibleName(QStringLiteral("AdvOfficeStatusBar1"));
+    status->setAccessibleName(QStringLiteral("Status bar"));
     setStatusBar(status);
 
     AdvSmoothPanel_Theme = new ThemeChooser(central);
@@ -191,14 +195,14 @@ void TForm1::buildSideBar(QWidget* parent)
 {
     AdvSmoothPanel17 = new QFrame(parent);
     AdvSmoothPanel17->setObjectName(QStringLiteral("AdvSmoothPanel17"));
-    AdvSmoothPanel17->setAccessibleName(QStringLiteral("AdvSmoothPanel17"));
+    AdvSmoothPanel17->setAccessibleName(QStringLiteral("Side bar"));
     AdvSmoothPanel17->setFixedWidth(256);
     auto* layout = new QVBoxLayout(AdvSmoothPanel17);
     layout->setContentsMargins(2, 2, 2, 2);
 
     AdvNavBar2 = new QToolBox(AdvSmoothPanel17);
     AdvNavBar2->setObjectName(QStringLiteral("AdvNavBar2"));
-    AdvNavBar2->setAccessibleName(QStringLiteral("AdvNavBar2"));
+    AdvNavBar2->setAccessibleName(QStringLiteral("Navigation"));
     for (int i = 0; i < int(kNavPanels.size()); ++i) {
         auto* panel = new QWidget;
         panel->setObjectName(QStringLiteral("AdvNavBarPanel") + QString::number(i));
@@ -213,12 +217,12 @@ void TForm1::buildSideBar(QWidget* parent)
 
     AdvSmoothPanel53 = new QFrame(AdvSmoothPanel17);
     AdvSmoothPanel53->setObjectName(QStringLiteral("AdvSmoothPanel53"));
-    AdvSmoothPanel53->setAccessibleName(QStringLiteral("AdvSmoothPanel53"));
+    AdvSmoothPanel53->setAccessibleName(QStringLiteral("Picture panel"));
     AdvSmoothPanel53->setFrameShape(QFrame::StyledPanel);
     auto* pictureLayout = new QVBoxLayout(AdvSmoothPanel53);
     Image16 = new QLabel(AdvSmoothPanel53);
     Image16->setObjectName(QStringLiteral("Image16"));
-    Image16->setAccessibleName(QStringLiteral("Image16"));
+    Image16->setAccessibleName(QStringLiteral("Picture"));
     Image16->setAlignment(Qt::AlignCenter);
     // Up to 300 high; less when the side bar is short, so the navigation keeps its room.
     Image16->setMinimumSize(1, 120);

@@ -1,5 +1,6 @@
 #include "collections/BookPage.h"
 
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -91,11 +92,12 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 }
 
 // A picture box of fixed size that shows its picture centred and whole.
-QLabel* pictureBox(const char* name, const QSize& size, const QString& hint, QWidget* parent)
+QLabel* pictureBox(const char* name, const QString& spoken, const QSize& size, const QString& hint,
+                   QWidget* parent)
 {
     auto* box = new QLabel(parent);
     box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(QLatin1String(name));
+    setAccessible(box, spoken, hint);
     box->setFixedSize(size);
     box->setAlignment(Qt::AlignCenter);
     box->setToolTip(hint);
@@ -167,13 +169,15 @@ void BookPage::buildPage()
 
     StringGrid_Book = new StringGrid(m_books, QStringLiteral("StringGrid_Book"), this);
     StringGrid_Book->setBanded(true);
+    setAccessible(StringGrid_Book, QStringLiteral("Books"));
     // On a short screen the list gives up height first, before the page has to scroll.
     StringGrid_Book->setMinimumHeight(100);
     left->addWidget(StringGrid_Book, 1);
 
     AdvMemo2_book = new QPlainTextEdit(this);
     AdvMemo2_book->setObjectName(QStringLiteral("AdvMemo2_book"));
-    AdvMemo2_book->setAccessibleName(QStringLiteral("AdvMemo2_book"));
+    setAccessible(AdvMemo2_book, QStringLiteral("Book summary"),
+                  QStringLiteral("The selected book's details"));
     AdvMemo2_book->setReadOnly(true);
     AdvMemo2_book->setMinimumHeight(AdvMemo2_book->fontMetrics().lineSpacing() * 3);
     AdvMemo2_book->setMaximumHeight(104);
@@ -189,6 +193,7 @@ void BookPage::buildPage()
     AdvSmoothImageListBox1_Books =
         new PictureStrip(QStringLiteral("AdvSmoothImageListBox1_Books"), this);
     AdvSmoothImageListBox1_Books->setHeader(QStringLiteral("DUV BOOK VIEWER"));
+    AdvSmoothImageListBox1_Books->setSpokenName(QStringLiteral("Book covers"));
     AdvSmoothImageListBox1_Books->setFixedWidth(190);
     AdvSmoothImageListBox1_Books->setVisibleRows(9);
     layout->addWidget(AdvSmoothImageListBox1_Books);
@@ -206,7 +211,8 @@ QWidget* BookPage::buildDetails()
     Edit1_book = lineEdit("Edit1_book", group);
     Search_book = new QToolButton(group);
     Search_book->setObjectName(QStringLiteral("Search_book"));
-    Search_book->setAccessibleName(QStringLiteral("Search_book"));
+    setAccessible(Search_book, QStringLiteral("Search books"),
+                  QStringLiteral("Searches the web for the cover of the title"));
     Search_book->setIcon(magnifierIcon(palette().color(QPalette::ButtonText)));
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(Edit1_book, 1);
@@ -220,7 +226,8 @@ QWidget* BookPage::buildDetails()
     Edit5_book = lineEdit("Edit5_book", group);
     ComboBox1_Book = new QComboBox(group);
     ComboBox1_Book->setObjectName(QStringLiteral("ComboBox1_Book"));
-    ComboBox1_Book->setAccessibleName(QStringLiteral("ComboBox1_Book"));
+    setAccessible(ComboBox1_Book, QStringLiteral("Subject list"),
+                  QStringLiteral("Puts the chosen subject in the subject field"));
     ComboBox1_Book->addItems(kSubjects);
     ComboBox1_Book->setCurrentIndex(-1);
     auto* subjectRow = new QHBoxLayout;
@@ -235,7 +242,8 @@ QWidget* BookPage::buildDetails()
     Edit8_book = lineEdit("Edit8_book", group);
     ComboBox1_Book8 = new QComboBox(group);
     ComboBox1_Book8->setObjectName(QStringLiteral("ComboBox1_Book8"));
-    ComboBox1_Book8->setAccessibleName(QStringLiteral("ComboBox1_Book8"));
+    setAccessible(ComboBox1_Book8, QStringLiteral("Binding list"),
+                  QStringLiteral("Puts the chosen binding in the binding field"));
     ComboBox1_Book8->addItems(kBindings);
     ComboBox1_Book8->setCurrentIndex(-1);
     auto* bindingRow = new QHBoxLayout;
@@ -286,12 +294,12 @@ QWidget* BookPage::buildCoverColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    Image12345 =
-        pictureBox("Image12345", QSize(256, 300), QStringLiteral("Click for larger image"), column);
+    Image12345 = pictureBox("Image12345", QStringLiteral("Book cover"), QSize(256, 300),
+                            QStringLiteral("Click for larger image"), column);
     layout->addWidget(Image12345, 0, Qt::AlignHCenter);
 
     Edit58 = lineEdit("Edit58", column);
-    Edit58->setAccessibleName(QStringLiteral("Edit58"));
+    setAccessible(Edit58, QStringLiteral("Book cover file"));
     Edit58->setFixedWidth(256);
     layout->addWidget(Edit58, 0, Qt::AlignHCenter);
 
@@ -312,14 +320,14 @@ void BookPage::buildLargeCover()
 {
     Book_imageup = new QFrame(this);
     Book_imageup->setObjectName(QStringLiteral("Book_imageup"));
-    Book_imageup->setAccessibleName(QStringLiteral("Book_imageup"));
+    setAccessible(Book_imageup, QStringLiteral("Large book cover"));
     Book_imageup->setFixedSize(312, 425);
     Book_imageup->setFrameShape(QFrame::Box);
     Book_imageup->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(Book_imageup);
     layout->setContentsMargins(2, 2, 2, 2);
-    Image3a =
-        pictureBox("Image3a", QSize(308, 421), QStringLiteral("Click to close"), Book_imageup);
+    Image3a = pictureBox("Image3a", QStringLiteral("Large book cover"), QSize(308, 421),
+                         QStringLiteral("Click to close"), Book_imageup);
     Image3a->setFrameShape(QFrame::NoFrame);
     layout->addWidget(Image3a);
     Book_imageup->hide();

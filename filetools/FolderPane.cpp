@@ -43,7 +43,7 @@ FolderPane::FolderPane(const Names& names, bool multiSelect, QWidget* parent) : 
 {
     m_drives = new QComboBox(this);
     m_drives->setObjectName(names.drives);
-    m_drives->setAccessibleName(names.drives);
+    m_drives->setAccessibleName(names.spoken + QStringLiteral(" drive"));
     for (const QString& root : driveRoots())
         m_drives->addItem(root, root);
 
@@ -52,7 +52,7 @@ FolderPane::FolderPane(const Names& names, bool multiSelect, QWidget* parent) : 
     m_model->setReadOnly(true);
     m_tree = new QTreeView(this);
     m_tree->setObjectName(names.tree);
-    m_tree->setAccessibleName(names.tree);
+    m_tree->setAccessibleName(names.spoken + QStringLiteral(" folders"));
     m_tree->setModel(m_model);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_tree->hideColumn(column);
@@ -60,7 +60,7 @@ FolderPane::FolderPane(const Names& names, bool multiSelect, QWidget* parent) : 
 
     m_files = new QListWidget(this);
     m_files->setObjectName(names.files);
-    m_files->setAccessibleName(names.files);
+    m_files->setAccessibleName(names.spoken + QStringLiteral(" files"));
     m_files->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
                                           : QAbstractItemView::SingleSelection);
 

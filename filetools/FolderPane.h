@@ -22,6 +22,9 @@ public:
         QString drives;
         QString tree;
         QString files;
+        // What the pane is to a person ("Source"): its parts are announced as "Source drive",
+        // "Source folders" and "Source files".
+        QString spoken;
     };
     FolderPane(const Names& names, bool multiSelect, QWidget* parent = nullptr);
 

@@ -76,7 +76,7 @@ FtpPage::FtpPage(QWidget* parent) : QWidget(parent)
 
     FileListBox2_FTP = new QListWidget(this);
     FileListBox2_FTP->setObjectName(QStringLiteral("FileListBox2_FTP"));
-    FileListBox2_FTP->setAccessibleName(QStringLiteral("FileListBox2_FTP"));
+    FileListBox2_FTP->setAccessibleName(QStringLiteral("Remote files"));
     FileListBox2_FTP->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FileListBox2_FTP->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_deleteAction = new QAction(QStringLiteral("Delete Remote File"), FileListBox2_FTP);
@@ -85,16 +85,16 @@ FtpPage::FtpPage(QWidget* parent) : QWidget(parent)
 
     Memo1_FTP = new QPlainTextEdit(this);
     Memo1_FTP->setObjectName(QStringLiteral("Memo1_FTP"));
-    Memo1_FTP->setAccessibleName(QStringLiteral("Memo1_FTP"));
+    Memo1_FTP->setAccessibleName(QStringLiteral("FTP log"));
     Memo1_FTP->setReadOnly(true);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Transfer progress"));
     ProgressBar1->setValue(0);
 
     m_local = new FolderPane({QStringLiteral("DriveComboBox1_FTP"),
                               QStringLiteral("DirectoryListBox1_FTP"),
-                              QStringLiteral("FileListBox1_FTP")},
+                              QStringLiteral("FileListBox1_FTP"), QStringLiteral("Local")},
                              true, this);
 
     auto* fields = new QFormLayout;

@@ -47,7 +47,6 @@ SearchCriteriaPanel::SearchCriteriaPanel(QWidget* parent) : QWidget(parent)
 
     lblNumberFound = new QLabel(QStringLiteral("Files Found....."), this);
     lblNumberFound->setObjectName(QStringLiteral("lblNumberFound"));
-    lblNumberFound->setAccessibleName(QStringLiteral("lblNumberFound"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(folderLabel);

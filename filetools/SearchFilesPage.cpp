@@ -38,7 +38,7 @@ SearchFilesPage::SearchFilesPage(QWidget* parent) : QWidget(parent)
 
     FileListBoxEx1_Search = new QListWidget(this);
     FileListBoxEx1_Search->setObjectName(QStringLiteral("FileListBoxEx1_Search"));
-    FileListBoxEx1_Search->setAccessibleName(QStringLiteral("FileListBoxEx1_Search"));
+    FileListBoxEx1_Search->setAccessibleName(QStringLiteral("Files found"));
     FileListBoxEx1_Search->setUniformItemSizes(true);
     FileListBoxEx1_Search->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -49,7 +49,7 @@ SearchFilesPage::SearchFilesPage(QWidget* parent) : QWidget(parent)
     browserLayout->setContentsMargins(0, 0, 0, 0);
     Image_Search = new QLabel(m_previewTabs);
     Image_Search->setObjectName(QStringLiteral("Image_Search"));
-    Image_Search->setAccessibleName(QStringLiteral("Image_Search"));
+    Image_Search->setAccessibleName(QStringLiteral("Picture preview"));
     Image_Search->setAlignment(Qt::AlignCenter);
     Image_Search->setMinimumSize(1, 1);
     // The picture follows the tab's size, never the other way round.

@@ -32,28 +32,29 @@ SyncPage::SyncPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Synchronize"));
 
-    auto named = [](QWidget* w, const QString& name) {
+    auto named = [](QWidget* w, const QString& name, const QString& spoken) {
         w->setObjectName(name);
-        if (w->accessibleName().isEmpty())
-            w->setAccessibleName(name);
+        w->setAccessibleName(spoken);
     };
     btnBrowseSource = new QPushButton(QStringLiteral("Source"), this);
     btnBrowseSource->setObjectName(QStringLiteral("btnBrowseSource"));
     Target = new QPushButton(QStringLiteral("Target"), this);
     Target->setObjectName(QStringLiteral("Target"));
     edtSource = new QLineEdit(this);
-    named(edtSource, QStringLiteral("edtSource"));
+    named(edtSource, QStringLiteral("edtSource"), QStringLiteral("Source folder"));
     edtTarget = new QLineEdit(this);
-    named(edtTarget, QStringLiteral("edtTarget"));
+    named(edtTarget, QStringLiteral("edtTarget"), QStringLiteral("Target folder"));
     btnSync = new QPushButton(QStringLiteral("<-----Sync----->"), this);
     btnSync->setObjectName(QStringLiteral("btnSync"));
     AdvOfficeImage1 = new QToolButton(this);
-    named(AdvOfficeImage1, QStringLiteral("AdvOfficeImage1"));
+    named(AdvOfficeImage1, QStringLiteral("AdvOfficeImage1"), QStringLiteral("Sync"));
+    AdvOfficeImage1->setAccessibleDescription(
+        QStringLiteral("Synchronises the source and target folders"));
     AdvOfficeImage1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     AdvOfficeImage1->setIconSize(QSize(48, 48));
     AdvOfficeImage1->setAutoRaise(true);
     memoLog = new QPlainTextEdit(this);
-    named(memoLog, QStringLiteral("memoLog"));
+    named(memoLog, QStringLiteral("memoLog"), QStringLiteral("Sync log"));
     memoLog->setReadOnly(true);
     DateTimePicker1 = new QTimeEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
@@ -63,11 +64,11 @@ SyncPage::SyncPage(QWidget* parent) : QWidget(parent)
 
     m_source = new FolderPane({QStringLiteral("DriveComboBox_Source"),
                                QStringLiteral("DirectoryTree_Source"),
-                               QStringLiteral("FileListBox_Source")},
+                               QStringLiteral("FileListBox_Source"), QStringLiteral("Source")},
                               false, this);
     m_target = new FolderPane({QStringLiteral("DriveComboBox_Target"),
                                QStringLiteral("DirectoryTree_Target"),
-                               QStringLiteral("FileListBox_Target")},
+                               QStringLiteral("FileListBox_Target"), QStringLiteral("Target")},
                               false, this);
 
     auto* middle = new QVBoxLayout;

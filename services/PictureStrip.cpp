@@ -99,7 +99,6 @@ PictureStrip::PictureStrip(const QString& name, QWidget* parent)
       m_model(new PictureStripModel(this))
 {
     setObjectName(name);
-    setAccessibleName(name);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -117,7 +116,6 @@ PictureStrip::PictureStrip(const QString& name, QWidget* parent)
     layout->addWidget(m_header);
 
     m_view->setObjectName(name + QStringLiteral("_View"));
-    m_view->setAccessibleName(name);
     m_view->setModel(m_model);
     m_view->setViewMode(QListView::IconMode);
     m_view->setFlow(QListView::LeftToRight);
@@ -141,6 +139,12 @@ PictureStrip::PictureStrip(const QString& name, QWidget* parent)
         Q_EMIT pictureDoubleClicked(index.data(PictureStripModel::PathRole).toString());
     });
     layoutItems();
+}
+
+void PictureStrip::setSpokenName(const QString& name)
+{
+    setAccessibleName(name);
+    m_view->setAccessibleName(name);
 }
 
 void PictureStrip::setHeader(const QString& text)

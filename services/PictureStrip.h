@@ -50,9 +50,11 @@ class PictureStrip : public QWidget
 {
     Q_OBJECT
 public:
-    // name is the designer name: the objectName and the accessible name of the strip.
+    // name is the designer name, the objectName of the strip.
     explicit PictureStrip(const QString& name, QWidget* parent = nullptr);
 
+    // What a screen reader calls the strip and its picture list ("Book covers").
+    void setSpokenName(const QString& name);
     // The text above the pictures; empty hides the header.
     void setHeader(const QString& text);
     QString header() const;

@@ -45,7 +45,7 @@ TForm2::TForm2(QWidget* parent)
     resize(283, 406);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("Lists"));
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);

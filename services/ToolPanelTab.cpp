@@ -21,10 +21,8 @@ ToolPanelTab::ToolPanelTab(const QString& name, QWidget* overlayParent, QWidget*
       m_overlay(overlayParent)
 {
     setObjectName(name);
-    setAccessibleName(name);
     m_tabs->setObjectName(name + QStringLiteral("_Tabs"));
     m_tabs->setShape(QTabBar::RoundedEast);
-    m_tabs->setAccessibleName(name);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     // The strip may be shorter than all its tabs; the tab bar then scrolls them.

@@ -34,7 +34,7 @@ QWebEngineView* CreateSilentBrowser(const QString& name, QWidget* parent)
 {
     auto* view = new QWebEngineView(parent);
     view->setObjectName(name);
-    view->setAccessibleName(name);
+    view->setAccessibleName(QStringLiteral("Web page"));
     view->setPage(new SilentPage(view));
     view->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     view->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);

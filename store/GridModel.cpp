@@ -63,6 +63,12 @@ void GridModel::setEditable(bool editable)
     m_editable = editable;
 }
 
+void GridModel::setSecretColumn(int column)
+{
+    if (!m_secretColumns.contains(column))
+        m_secretColumns << column;
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
@@ -84,6 +90,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return m_table.cell(row, index.column());
+    case Qt::AccessibleTextRole:
+        // Assistive tools fall back to the display text when this is empty.
+        if (m_secretColumns.contains(index.column()))
+            return QStringLiteral("hidden");
+        return {};
     case Qt::BackgroundRole:
         // The fixed column looks like the header, as it stands for the row's title.
         if (index.column() < m_table.fixedColumns())

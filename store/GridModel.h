@@ -41,6 +41,9 @@ public:
     // Cells of the columns after the fixed ones may be edited in place.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+    // A secret column's cells read "hidden" to screen readers and other assistive tools,
+    // whether the column is shown or not.
+    void setSecretColumn(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +65,7 @@ private:
     RowColour m_rowColour;
     bool m_banded = true;
     bool m_editable = false;
+    QList<int> m_secretColumns;
 };
 
 } // namespace duv

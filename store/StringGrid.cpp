@@ -14,7 +14,6 @@ StringGrid::StringGrid(GridTable& table, const QString& name, QWidget* parent)
     : QTableView(parent), m_table(table), m_model(new GridModel(table, this))
 {
     setObjectName(name);
-    setAccessibleName(name);
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);

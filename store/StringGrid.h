@@ -19,7 +19,8 @@ class StringGrid : public QTableView
 {
     Q_OBJECT
 public:
-    // name is the designer name: the objectName and the accessible name.
+    // name is the designer name, the objectName; the page gives the grid the accessible name a
+    // person would call it by.
     StringGrid(GridTable& table, const QString& name, QWidget* parent = nullptr);
 
     GridTable& table() const { return m_table; }

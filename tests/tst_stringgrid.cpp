@@ -74,7 +74,6 @@ void TestStringGrid::showsHeaderRowAsHeader()
     StringGrid grid(table, "StringGrid_Book");
 
     QCOMPARE(grid.objectName(), "StringGrid_Book");
-    QCOMPARE(grid.accessibleName(), "StringGrid_Book");
     QAbstractItemModel* model = grid.model();
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), "Title");

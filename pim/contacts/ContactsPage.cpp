@@ -1,5 +1,6 @@
 #include "pim/contacts/ContactsPage.h"
 
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -258,6 +259,7 @@ void ContactsPage::buildPage()
     auto* listColumn = new QVBoxLayout;
     StringGrid2 = new StringGrid(m_contacts, QStringLiteral("StringGrid2"), this);
     StringGrid2->setBanded(true);
+    setAccessible(StringGrid2, QStringLiteral("Contacts"));
     // Wide enough for the two visible columns and nothing else.
     StringGrid2->setFixedWidth(201 + 201 + 2 * StringGrid2->frameWidth() +
                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
@@ -267,14 +269,14 @@ void ContactsPage::buildPage()
     listColumn->addWidget(m_findBar);
     Label40 = new QLabel(this);
     Label40->setObjectName(QStringLiteral("Label40"));
-    Label40->setAccessibleName(QStringLiteral("Label40"));
     listColumn->addWidget(Label40);
     top->addLayout(listColumn);
 
     auto* photoColumn = new QVBoxLayout;
     Image_Contact = new QLabel(this);
     Image_Contact->setObjectName(QStringLiteral("Image_Contact"));
-    Image_Contact->setAccessibleName(QStringLiteral("Image_Contact"));
+    setAccessible(Image_Contact, QStringLiteral("Contact photo"),
+                  QStringLiteral("Click to open the photo"));
     Image_Contact->setFixedSize(200, 230);
     Image_Contact->setAlignment(Qt::AlignCenter);
     Image_Contact->setToolTip(QStringLiteral("Click Here"));
@@ -285,7 +287,7 @@ void ContactsPage::buildPage()
     photoColumn->addWidget(Image_Contact);
     Edit_Picture = new QLineEdit(this);
     Edit_Picture->setObjectName(QStringLiteral("Edit_Picture"));
-    Edit_Picture->setAccessibleName(QStringLiteral("Edit_Picture"));
+    setAccessible(Edit_Picture, QStringLiteral("Photo file"));
     Edit_Picture->setFixedWidth(200);
     photoColumn->addWidget(Edit_Picture);
     Button_LoadImage = button("Button_LoadImage", QStringLiteral("Load Image"), this);
@@ -299,14 +301,17 @@ void ContactsPage::buildPage()
     auto* cardColumn = new QVBoxLayout;
     Memo_Card = new QPlainTextEdit(this);
     Memo_Card->setObjectName(QStringLiteral("Memo_Card"));
-    Memo_Card->setAccessibleName(QStringLiteral("Memo_Card"));
+    setAccessible(Memo_Card, QStringLiteral("Contact card"),
+                  QStringLiteral("The selected contact's details"));
     Memo_Card->setReadOnly(true);
     cardColumn->addWidget(Memo_Card, 1);
     auto* printRow = new QHBoxLayout;
     Button_PrintSheet = button("Button_PrintSheet", QStringLiteral("Print"), this);
-    Button_PrintSheet->setAccessibleDescription(QStringLiteral("Prints the contact sheet"));
+    setAccessible(Button_PrintSheet, QStringLiteral("Print contact sheet"),
+                  QStringLiteral("Prints the contact sheet"));
     Button_PrintCard = button("Button_PrintCard", QStringLiteral("Print"), this);
-    Button_PrintCard->setAccessibleDescription(QStringLiteral("Prints the card text"));
+    setAccessible(Button_PrintCard, QStringLiteral("Print card"),
+                  QStringLiteral("Prints the card text"));
     printRow->addStretch();
     printRow->addWidget(Button_PrintSheet);
     printRow->addWidget(Button_PrintCard);
@@ -394,6 +399,7 @@ void ContactsPage::wireEvents()
 void ContactsPage::mountStrip()
 {
     m_strip = new PictureStrip(QStringLiteral("AdvSmoothImageListBox1_Contacts"), this);
+    m_strip->setSpokenName(QStringLiteral("Contact photos"));
     m_strip->fillFromFolder(DataPath(QStringLiteral("Contact_Images")));
     m_strip->hide();
     ToolPanelTab* panels = m_host.toolPanels();

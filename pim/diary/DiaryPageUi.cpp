@@ -1,5 +1,6 @@
 // The widgets of the "Diary" page and their wiring; the operations are in DiaryPage.cpp.
 #include "pim/diary/DiaryPage.h"
+#include "platform/Accessible.h"
 #include "platform/Paths.h"
 #include "services/PictureStrip.h"
 #include "store/GridTable.h"
@@ -44,10 +45,11 @@ QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent)
 }
 
 // A picture box: a framed label that scales what it shows and reacts to clicks.
-QLabel* pictureBox(const char* name, const QString& hint, const QSize& size, QWidget* parent)
+QLabel* pictureBox(const char* name, const QString& spoken, const QString& hint, const QSize& size,
+                   QWidget* parent)
 {
     auto* box = named(new QLabel(parent), name);
-    box->setAccessibleName(QLatin1String(name));
+    setAccessible(box, spoken, hint);
     box->setToolTip(hint);
     box->setFrameShape(QFrame::StyledPanel);
     box->setAlignment(Qt::AlignCenter);
@@ -60,10 +62,10 @@ QLabel* pictureBox(const char* name, const QString& hint, const QSize& size, QWi
 }
 
 // A caption that acts as a button ("X", "Close").
-QLabel* closeLabel(const char* name, const QString& text, QWidget* parent)
+QLabel* closeLabel(const char* name, const QString& text, const QString& spoken, QWidget* parent)
 {
     auto* label = named(new QLabel(text, parent), name);
-    label->setAccessibleName(QLatin1String(name));
+    setAccessible(label, spoken);
     label->setCursor(Qt::PointingHandCursor);
     QFont font = label->font();
     font.setBold(true);
@@ -109,11 +111,13 @@ void DiaryPage::buildPage()
 
     StringGrid_Diary = new StringGrid(m_diary, QStringLiteral("StringGrid_Diary"), m_content);
     StringGrid_Diary->setBanded(true);
+    setAccessible(StringGrid_Diary, QStringLiteral("Diary notes"));
     StringGrid_Diary->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid_Diary->setFixedWidth(265);
 
     Calendar_Diary = named(new QCalendarWidget(m_content), "Calendar_Diary");
-    Calendar_Diary->setAccessibleName(QStringLiteral("Calendar_Diary"));
+    setAccessible(Calendar_Diary, QStringLiteral("Diary calendar"),
+                  QStringLiteral("Picks the date of the note"));
     Calendar_Diary->setLocale(QLocale(QLocale::English));
     // Set after the locale, or the marked day sits one column off.
     Calendar_Diary->setFirstDayOfWeek(Qt::Sunday);
@@ -140,7 +144,7 @@ void DiaryPage::buildPage()
     dateFont.setBold(true);
     Label_PickDate->setFont(dateFont);
     Memo_Diary = named(new QTextEdit(m_content), "Memo_Diary");
-    Memo_Diary->setAccessibleName(QStringLiteral("Memo_Diary"));
+    setAccessible(Memo_Diary, QStringLiteral("Diary note"));
     Memo_Diary->setAcceptRichText(false);
     QFont memoFont = Memo_Diary->font();
     memoFont.setPointSize(10);
@@ -155,10 +159,10 @@ void DiaryPage::buildPage()
     middle->addLayout(nameRow);
     middle->addWidget(Memo_Diary, 1);
 
-    Image_Diary = pictureBox("Image_Diary", QStringLiteral("Click for larger image"),
-                             QSize(240, 200), m_content);
+    Image_Diary = pictureBox("Image_Diary", QStringLiteral("Note picture"),
+                             QStringLiteral("Click for larger image"), QSize(240, 200), m_content);
     Edit_PicturePath = named(new QLineEdit(m_content), "Edit_PicturePath");
-    Edit_PicturePath->setAccessibleName(QStringLiteral("Edit_PicturePath"));
+    setAccessible(Edit_PicturePath, QStringLiteral("Picture file"));
     Edit_PicturePath->setReadOnly(true);
     auto* right = new QVBoxLayout;
     right->addWidget(Image_Diary, 1);
@@ -175,6 +179,7 @@ void DiaryPage::buildPage()
 
     m_strip = new PictureStrip(QStringLiteral("AdvSmoothImageListBox_Diary"), m_content);
     m_strip->setHeader(QStringLiteral("DUV DIARY PHOTO VIEWER"));
+    m_strip->setSpokenName(QStringLiteral("Diary photos"));
     m_strip->setFixedHeight(150);
     m_strip->fillFromFolder(DataPath(QStringLiteral("Diary/Images")));
 
@@ -227,8 +232,8 @@ QWidget* DiaryPage::buildNewPasswordPanel()
     Edit_NewDiaryPassword->setEchoMode(QLineEdit::Password);
     Button_ChangePassword = named(new QPushButton(QStringLiteral("Change"), Panel_NewPassword),
                                   "Button_ChangePassword");
-    Label_CloseNewPassword =
-        closeLabel("Label_CloseNewPassword", QStringLiteral("Close"), Panel_NewPassword);
+    Label_CloseNewPassword = closeLabel("Label_CloseNewPassword", QStringLiteral("Close"),
+                                        QStringLiteral("Close password panel"), Panel_NewPassword);
     auto* title = labelFor(QStringLiteral("Please Enter New password"), Edit_NewDiaryPassword,
                            Panel_NewPassword);
     QFont font = title->font();
@@ -299,14 +304,14 @@ QToolBar* DiaryPage::buildToolBar()
     format->addSeparator();
 
     FontComboBox_Diary = named(new QFontComboBox(format), "FontComboBox_Diary");
-    FontComboBox_Diary->setAccessibleName(QStringLiteral("FontComboBox_Diary"));
+    setAccessible(FontComboBox_Diary, QStringLiteral("Font"));
     FontComboBox_Diary->setEditable(false);
     FontComboBox_Diary->setPlaceholderText(QStringLiteral("Select Font"));
     FontComboBox_Diary->setCurrentIndex(-1);
     FontComboBox_Diary->setMinimumWidth(170);
     format->addWidget(FontComboBox_Diary);
     ComboBox_FontSize = named(new QComboBox(format), "ComboBox_FontSize");
-    ComboBox_FontSize->setAccessibleName(QStringLiteral("ComboBox_FontSize"));
+    setAccessible(ComboBox_FontSize, QStringLiteral("Font size"));
     ComboBox_FontSize->setEditable(true);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         ComboBox_FontSize->addItem(QString::number(size));
@@ -316,7 +321,8 @@ QToolBar* DiaryPage::buildToolBar()
 
     ColorSelector_Diary = named(new QToolButton(format), "ColorSelector_Diary");
     ColorSelector_Diary->setText(QStringLiteral("Color Selector"));
-    ColorSelector_Diary->setAccessibleName(QStringLiteral("Color Selector"));
+    setAccessible(ColorSelector_Diary, QStringLiteral("Colour: black"),
+                  QStringLiteral("Chooses the colour of the note's text"));
     ColorSelector_Diary->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ColorSelector_Diary->setIcon(swatch(Qt::black));
     ColorSelector_Diary->setPopupMode(QToolButton::InstantPopup);
@@ -326,9 +332,12 @@ QToolBar* DiaryPage::buildToolBar()
         const QColor colour = QColor::fromRgb(rgb);
         QAction* action = colours->addAction(swatch(colour), QLatin1String(name));
         action->setObjectName(QStringLiteral("Color_") + QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, colour] {
+        // Announced by the palette's own name for the colour.
+        const QString spoken = QStringLiteral("Colour: ") + QString::fromLatin1(name).toLower();
+        connect(action, &QAction::triggered, this, [this, colour, spoken] {
             setMemoColor(colour);
             ColorSelector_Diary->setIcon(swatch(colour));
+            ColorSelector_Diary->setAccessibleName(spoken);
         });
     }
     ColorSelector_Diary->setMenu(colours);
@@ -348,10 +357,12 @@ QWidget* DiaryPage::buildAddPanel()
     QFont bold = Label_AddPickDate->font();
     bold.setBold(true);
     Label_AddPickDate->setFont(bold);
-    Image_AddImage = pictureBox("Image_AddImage", QStringLiteral("Add Image"), QSize(150, 110), p);
+    Image_AddImage = pictureBox("Image_AddImage", QStringLiteral("Add Image"),
+                                QStringLiteral("Add Image"), QSize(150, 110), p);
     Image_AddImage->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Image_AddImage->setFixedSize(150, 110);
-    Label_CloseAdd = closeLabel("Label_CloseAdd", QStringLiteral("X"), p);
+    Label_CloseAdd =
+        closeLabel("Label_CloseAdd", QStringLiteral("X"), QStringLiteral("Close note panel"), p);
     Button_SaveNote = named(new QPushButton(QStringLiteral("Save Note"), p), "Button_SaveNote");
     Button_AddNote = named(new QPushButton(QStringLiteral("Add Note"), p), "Button_AddNote");
 

@@ -80,7 +80,6 @@ QLabel* namedLabel(const char* name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setAccessibleName(QLatin1String(name));
     return label;
 }
 
@@ -136,6 +135,7 @@ void HolidaysPage::buildPage()
     StringGrid1_holidays = new StringGrid(m_holidays, QStringLiteral("StringGrid1_holidays"), this);
     // Each row is coloured by its type; rows of no known type are white.
     StringGrid1_holidays->setBanded(false);
+    StringGrid1_holidays->setAccessibleName(QStringLiteral("Holidays"));
     StringGrid1_holidays->setRowColour(
         [this](int row) { return typeColour(m_holidays.cell(row, ColType)); });
     StringGrid1_holidays->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -167,7 +167,7 @@ QWidget* HolidaysPage::buildSideColumn()
 
     MonthCalendar_Holidays = new QCalendarWidget(column);
     MonthCalendar_Holidays->setObjectName(QStringLiteral("MonthCalendar_Holidays"));
-    MonthCalendar_Holidays->setAccessibleName(QStringLiteral("MonthCalendar_Holidays"));
+    MonthCalendar_Holidays->setAccessibleName(QStringLiteral("Holiday calendar"));
     MonthCalendar_Holidays->setLocale(QLocale(QLocale::English));
     // Set after the locale, or the marked day sits one column off.
     MonthCalendar_Holidays->setFirstDayOfWeek(Qt::Sunday);

@@ -1,6 +1,7 @@
 #include "pim/passwords/PasswordGeneratorPanel.h"
 
 #include "pim/passwords/PasswordGenerator.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 
@@ -62,7 +63,7 @@ PasswordGeneratorPanel::PasswordGeneratorPanel(QWidget* parent) : QWidget(parent
     pieceLabel->setBuddy(SpinEdit_Piece);
 
     Memo_Passwords = named(new QPlainTextEdit(this), "Memo_Passwords");
-    Memo_Passwords->setAccessibleName(QStringLiteral("Memo_Passwords"));
+    setAccessible(Memo_Passwords, QStringLiteral("Generated passwords"));
     Memo_Passwords->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memo_Passwords->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo_Passwords->setMinimumHeight(120);

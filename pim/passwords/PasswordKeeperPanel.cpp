@@ -4,6 +4,7 @@
 #include "pim/passwords/PasswordLock.h"
 #include "pim/passwords/PasswordTableFile.h"
 #include "pim/passwords/SecretClipboard.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -170,6 +171,8 @@ void PasswordKeeperPanel::buildPanel()
         new StringGrid(m_passwords, QStringLiteral("StringGrid_Password"), m_content);
     StringGrid_Password->setToolTip(QStringLiteral("Right Click to Print"));
     StringGrid_Password->setBanded(true);
+    setAccessible(StringGrid_Password, QStringLiteral("Passwords"));
+    StringGrid_Password->gridModel()->setSecretColumn(ColPassword);
     StringGrid_Password->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid_Password->setMinimumHeight(140);
     auto* contentLayout = new QVBoxLayout(m_content);
@@ -195,7 +198,7 @@ QWidget* PasswordKeeperPanel::buildEditGroup()
     Edit_UserName = named(new QLineEdit(g), "Edit_UserName");
     Edit_Website = named(new QLineEdit(g), "Edit_Website");
     Button_Website = named(new QToolButton(g), "Button_Website");
-    Button_Website->setAccessibleName(QStringLiteral("Button_Website"));
+    setAccessible(Button_Website, QStringLiteral("Open Website"));
     Button_Website->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
     Button_Website->setToolTip(QStringLiteral("Open Website"));
     Edit_Password = maskedLine("Edit_Password", g);
@@ -204,7 +207,8 @@ QWidget* PasswordKeeperPanel::buildEditGroup()
     Button_HidePassword =
         named(new QPushButton(QStringLiteral("Hide Password"), g), "Button_HidePassword");
     Button_CopyPassword = named(new QToolButton(g), "Button_CopyPassword");
-    Button_CopyPassword->setAccessibleName(QStringLiteral("Copy Password"));
+    setAccessible(Button_CopyPassword, QStringLiteral("Copy Password"),
+                  QStringLiteral("The clipboard is emptied again after 30 seconds"));
     Button_CopyPassword->setIcon(QIcon::fromTheme(
         QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     Button_CopyPassword->setToolTip(
@@ -222,7 +226,8 @@ QWidget* PasswordKeeperPanel::buildEditGroup()
     Button_Clear = named(new QPushButton(QStringLiteral("Clear"), g), "Button_Clear");
     Button_Delete = named(new QPushButton(QStringLiteral("Delete"), g), "Button_Delete");
     Image_Generator = named(new QToolButton(g), "Image_Generator");
-    Image_Generator->setAccessibleName(QStringLiteral("Image_Generator"));
+    setAccessible(Image_Generator, QStringLiteral("Password Generator"),
+                  QStringLiteral("Opens the password generator"));
     Image_Generator->setToolTip(QStringLiteral("Password Generator"));
     Image_Generator->setIcon(keyIcon());
     Image_Generator->setIconSize(QSize(28, 28));

@@ -1,5 +1,7 @@
 #include "pim/planner/PlannerCalendarGroup.h"
 
+#include "platform/Accessible.h"
+
 #include <QCalendarWidget>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -9,7 +11,8 @@ namespace duv {
 PlannerCalendarGroup::PlannerCalendarGroup(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PlannerCalendarGroup_Cal"));
-    setAccessibleName(objectName());
+    setAccessible(this, QStringLiteral("Calendars"),
+                  QStringLiteral("Four months; a day chosen shows in the day planner"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);

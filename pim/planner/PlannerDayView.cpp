@@ -1,6 +1,8 @@
 #include "pim/planner/PlannerDayView.h"
 
+#include "pim/planner/PlannerAccessible.h"
 #include "pim/planner/PlannerDayViewStyle.h"
+#include "platform/Accessible.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -21,7 +23,9 @@ PlannerDayView::PlannerDayView(PlannerItems& items, QWidget* parent)
       m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("DBPlanner1"));
-    setAccessibleName(objectName());
+    setAccessible(this, QStringLiteral("Day planner"),
+                  QStringLiteral("The items of the shown days, one row per time slot"));
+    InstallPlannerAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -355,10 +359,17 @@ void PlannerDayView::ensureSlotVisible(int day, int slot)
 QPoint PlannerDayView::slotCenter(int day, int slot)
 {
     ensureSlotVisible(day, slot);
+    const QRect rect = slotRect(day, slot);
+    return QPoint(rect.left() + rect.width() / 3, rect.top() + rect.height() / 2);
+}
+
+QRect PlannerDayView::slotRect(int day, int slot) const
+{
     const Frame frame = screenFrame();
     const QRect grid = gridRect(frame);
-    return QPoint(grid.left() + day * frame.columnWidth - frame.dx + frame.columnWidth / 3,
-                  grid.top() + slot * frame.rowHeight - frame.dy + frame.rowHeight / 2);
+    return QRect(grid.left() + day * frame.columnWidth - frame.dx,
+                 grid.top() + slot * frame.rowHeight - frame.dy, frame.columnWidth,
+                 frame.rowHeight);
 }
 
 QRect PlannerDayView::itemRect(const QString& key, int day)

@@ -88,6 +88,8 @@ public:
 
     // Where a slot and an item are on screen, in viewport coordinates (scrolled into view).
     QPoint slotCenter(int day, int slot);
+    // Where a slot is now, in viewport coordinates, scrolled into view or not.
+    QRect slotRect(int day, int slot) const;
     QRect itemRect(const QString& key, int day = -1);
 
     // The view as shown, all its slots, on as many pages as needed.

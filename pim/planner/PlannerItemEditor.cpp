@@ -1,5 +1,6 @@
 #include "pim/planner/PlannerItemEditor.h"
 
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 
 #include <QButtonGroup>
@@ -32,12 +33,14 @@ QString PlannerItemCaption(const PlannerItem& item)
 
 namespace {
 
-// A button that shows a colour and lets the user pick another.
+// A button that shows a colour and lets the user pick another. It shows the colour's code,
+// but announces the colour in words after the field's caption ("Color: blue").
 class ColorButton : public QPushButton
 {
 public:
-    ColorButton(const QString& name, const QColor& colour, QWidget* parent)
-        : QPushButton(parent), m_colour(colour)
+    ColorButton(const QString& name, const QString& caption, const QColor& colour, QWidget* parent)
+        : QPushButton(parent), m_caption(QString(caption).remove(QLatin1Char('&'))),
+          m_colour(colour)
     {
         setObjectName(name);
         paint();
@@ -58,7 +61,10 @@ private:
                           .arg(m_colour.name(), m_colour.lightness() < 128
                                                     ? QStringLiteral("white")
                                                     : QStringLiteral("black")));
+        setAccessible(this, m_caption + QStringLiteral(": ") + ColourWord(m_colour),
+                      QStringLiteral("Chooses another colour"));
     }
+    QString m_caption;
     QColor m_colour;
 };
 
@@ -118,7 +124,8 @@ bool EditPlannerItem(QWidget* parent, PlannerItem& item)
     add(QStringLiteral("&From"), from, QStringLiteral("From"));
     auto* to = new QTimeEdit(item.end.time(), &box);
     add(QStringLiteral("&To"), to, QStringLiteral("To"));
-    auto* colour = new ColorButton(QStringLiteral("Color"), item.color, &box);
+    auto* colour =
+        new ColorButton(QStringLiteral("Color"), QStringLiteral("&Color"), item.color, &box);
     add(QStringLiteral("&Color"), colour, QStringLiteral("Color"));
     auto* shape = new QComboBox(&box);
     shape->addItems(
@@ -140,16 +147,19 @@ bool EditPlannerItem(QWidget* parent, PlannerItem& item)
     add(QStringLiteral("&URL"), url, QStringLiteral("URL"));
     auto* address = new QLineEdit(item.address, &box);
     add(QStringLiteral("&Address"), address, QStringLiteral("Address"));
-    auto* background = new ColorButton(QStringLiteral("Background"), item.background, &box);
+    auto* background = new ColorButton(QStringLiteral("Background"), QStringLiteral("&Background"),
+                                       item.background, &box);
     add(QStringLiteral("&Background"), background, QStringLiteral("Background"));
     auto* trackbar = new QCheckBox(&box);
     trackbar->setChecked(item.trackbar);
     add(QStringLiteral("T&rackbar"), trackbar, QStringLiteral("Trackbar"));
     auto* selectedBackground =
-        new ColorButton(QStringLiteral("SelectedBackground"), item.selectedBackground, &box);
+        new ColorButton(QStringLiteral("SelectedBackground"),
+                        QStringLiteral("Selected bac&kground"), item.selectedBackground, &box);
     add(QStringLiteral("Selected bac&kground"), selectedBackground,
         QStringLiteral("SelectedBackground"));
-    auto* selectedFont = new ColorButton(QStringLiteral("SelectedFont"), item.selectedFont, &box);
+    auto* selectedFont = new ColorButton(QStringLiteral("SelectedFont"),
+                                         QStringLiteral("S&elected font"), item.selectedFont, &box);
     add(QStringLiteral("S&elected font"), selectedFont, QStringLiteral("SelectedFont"));
 
     PlannerItem::Recurrence recurrence = item.recurrence;

@@ -1,5 +1,8 @@
 #include "pim/planner/PlannerMonthView.h"
 
+#include "pim/planner/PlannerAccessible.h"
+#include "platform/Accessible.h"
+
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -31,7 +34,9 @@ PlannerMonthView::PlannerMonthView(PlannerItems& items, QWidget* parent)
     : QWidget(parent), m_model(items), m_clock(SystemPlannerClock())
 {
     setObjectName(QStringLiteral("DBPlannerMonthView1"));
-    setAccessibleName(objectName());
+    setAccessible(this, QStringLiteral("Month calendar"),
+                  QStringLiteral("The items of each day of the month, one row per week"));
+    InstallPlannerAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(360, 260);

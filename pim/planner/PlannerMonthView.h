@@ -55,6 +55,8 @@ public:
     // The hover balloon's text of an item (lines end in "\n").
     static QString balloonText(const PlannerItem& item);
 
+    // The Monday the six shown weeks start on.
+    QDate gridStart() const;
     // Where a day's cell and an item's line in it are, in widget coordinates.
     QRect dayRect(const QDate& date) const;
     QRect itemRect(const QString& key, const QDate& date) const;
@@ -89,7 +91,6 @@ private:
     };
 
     void reload();
-    QDate gridStart() const;
     QRect cellRect(const QRect& area, int index) const;
     QList<Line> lines(const QRect& area) const;
     void paintMonth(QPainter& painter, const QRect& area) const;

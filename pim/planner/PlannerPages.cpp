@@ -3,6 +3,7 @@
 #include "pim/planner/PlannerCalendarGroup.h"
 #include "pim/planner/PlannerDayView.h"
 #include "pim/planner/PlannerMonthView.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -216,7 +217,8 @@ void PlannerPages::mountPickers()
 
     MonthCalendar1 = new QCalendarWidget;
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    MonthCalendar1->setAccessibleName(MonthCalendar1->objectName());
+    setAccessible(MonthCalendar1, QStringLiteral("Date picker"),
+                  QStringLiteral("Shows the chosen day in the day planner"));
     MonthCalendar1->setFirstDayOfWeek(Qt::Monday);
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     if (QWidget* panel = m_host.navigationPanel(PageDayCalendar)) {
@@ -235,7 +237,8 @@ void PlannerPages::mountPickers()
 
     Memo_MonthCalendar = new QPlainTextEdit;
     Memo_MonthCalendar->setObjectName(QStringLiteral("Memo_MonthCalendar"));
-    Memo_MonthCalendar->setAccessibleName(Memo_MonthCalendar->objectName());
+    setAccessible(Memo_MonthCalendar, QStringLiteral("Item notes"),
+                  QStringLiteral("The notes of the item selected in the month calendar"));
     // It shows the selected item's notes; they are changed in the item editor.
     Memo_MonthCalendar->setReadOnly(true);
     if (QWidget* panel = m_host.navigationPanel(PageMonthCalendar)) {

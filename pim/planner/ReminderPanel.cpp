@@ -57,6 +57,7 @@ ReminderPanel::ReminderPanel(QString& note, QStringList& list1, QStringList& lis
     m_note = new QPlainTextEdit(m_noteText, this);
     m_note->setObjectName(QStringLiteral("ReminderNote"));
     m_note->setToolTip(QStringLiteral("Reminder will save automatically."));
+    m_note->setAccessibleName(QStringLiteral("Reminder note"));
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
         m_noteText = m_note->toPlainText();
         // The note is the panel's: once edited, the close writes it even if it had no file.

@@ -97,7 +97,7 @@ void TToDoList_Add::buildWindow()
 
     GroupBox_Notes = named(new QGroupBox(QStringLiteral("Notes:"), this), "GroupBox_Notes");
     Memo_Notes = named(new QPlainTextEdit(GroupBox_Notes), "Memo_Notes");
-    Memo_Notes->setAccessibleName(QStringLiteral("Notes:"));
+    Memo_Notes->setAccessibleName(QStringLiteral("Notes"));
     auto* notesLayout = new QVBoxLayout(GroupBox_Notes);
     notesLayout->addWidget(Memo_Notes);
 

@@ -48,7 +48,7 @@ void ToDoListPage::buildPage()
 
     TodoList1 = new QTableView(this);
     TodoList1->setObjectName(QStringLiteral("TodoList1"));
-    TodoList1->setAccessibleName(QStringLiteral("TodoList1"));
+    TodoList1->setAccessibleName(QStringLiteral("Tasks"));
     TodoList1->setModel(m_model);
     TodoList1->setItemDelegate(m_delegate);
     TodoList1->setSelectionBehavior(QAbstractItemView::SelectRows);

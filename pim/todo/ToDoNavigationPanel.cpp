@@ -47,7 +47,7 @@ ToDoNavigationPanel::ToDoNavigationPanel(QWidget* parent) : QWidget(parent)
     grid->setColumnStretch(1, 1);
 
     Memo_Summary = named(new QPlainTextEdit(this), "Memo_Summary");
-    Memo_Summary->setAccessibleName(QStringLiteral("Memo_Summary"));
+    Memo_Summary->setAccessibleName(QStringLiteral("Task summary"));
     Button_Menu = named(new QPushButton(QStringLiteral("Menu"), this), "Button_Menu");
     Button_Menu->setToolTip(QStringLiteral("Menu"));
 
