@@ -251,7 +251,13 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    // Cells are read live, so a change only drops the cells of a table that changed shape.
+    void modelChange(QAccessibleTableModelChangeEvent*) override
+    {
+        for (QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+        m_cells.clear();
+    }
 
 private:
     std::unique_ptr<TableSource> m_source;
@@ -320,6 +326,23 @@ QAccessibleInterface* plannerFactory(const QString&, QObject* object)
 }
 
 } // namespace
+
+void NotifyPlannerTableChanged(QWidget* view)
+{
+    QAccessibleTableModelChangeEvent event(view, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
+}
+
+void NotifyPlannerCellFocused(QWidget* view, int row, int column)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+    if (!table)
+        return;
+    QAccessibleEvent event(view, QAccessible::Focus);
+    event.setChild(row * table->columnCount() + column);
+    QAccessible::updateAccessibility(&event);
+}
 
 void InstallPlannerAccessibility()
 {

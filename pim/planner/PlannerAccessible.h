@@ -4,9 +4,15 @@
 // The first column of each row is its header (the slot's time, the week's number); a day's cell
 // reads the subjects of the items in it.
 
+class QWidget;
+
 namespace duv {
 
 // Registers the views' accessible interfaces with Qt; once is enough, more calls do nothing.
 void InstallPlannerAccessibility();
+// Tells screen readers that a view's cells changed (items, days, slot length, time labels).
+void NotifyPlannerTableChanged(QWidget* view);
+// Tells screen readers that the keyboard moved to a cell of a view.
+void NotifyPlannerCellFocused(QWidget* view, int row, int column);
 
 } // namespace duv

@@ -23,9 +23,10 @@ PlannerDayView::PlannerDayView(PlannerItems& items, QWidget* parent)
       m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("DBPlanner1"));
+    // Before anything asks for the view's accessible interface, which Qt then keeps.
+    InstallPlannerAccessibility();
     setAccessible(this, QStringLiteral("Day planner"),
                   QStringLiteral("The items of the shown days, one row per time slot"));
-    InstallPlannerAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -102,12 +103,14 @@ void PlannerDayView::setSlotMinutes(int minutes)
     updateScrollBars();
     verticalScrollBar()->setValue(topMinutes / minutes * kRow);
     viewport()->update();
+    NotifyPlannerTableChanged(this);
 }
 
 void PlannerDayView::set24Hours(bool on)
 {
     m_24Hours = on;
     viewport()->update();
+    NotifyPlannerTableChanged(this);
 }
 
 QString PlannerDayView::dayCaption(const QDate& day)
@@ -195,6 +198,7 @@ void PlannerDayView::reload()
         m_selectedKey.clear();
     layoutItems();
     viewport()->update();
+    NotifyPlannerTableChanged(this);
 }
 
 QList<PlannerDayView::Placed> PlannerDayView::place(const PlannerItem& item, int index) const
@@ -502,6 +506,8 @@ void PlannerDayView::moveCursor(int days, int slots, bool extend)
     m_ranges.clear();
     ensureSlotVisible(m_selection.day, slot);
     viewport()->update();
+    // Column 0 of the accessible table is the time.
+    NotifyPlannerCellFocused(this, slot, m_selection.day + 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,9 +34,10 @@ PlannerMonthView::PlannerMonthView(PlannerItems& items, QWidget* parent)
     : QWidget(parent), m_model(items), m_clock(SystemPlannerClock())
 {
     setObjectName(QStringLiteral("DBPlannerMonthView1"));
+    // Before anything asks for the view's accessible interface, which Qt then keeps.
+    InstallPlannerAccessibility();
     setAccessible(this, QStringLiteral("Month calendar"),
                   QStringLiteral("The items of each day of the month, one row per week"));
-    InstallPlannerAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(360, 260);
@@ -143,6 +144,7 @@ void PlannerMonthView::reload()
             m_byDay[d] << i;
     }
     update();
+    NotifyPlannerTableChanged(this);
 }
 
 void PlannerMonthView::selectItem(const QString& key)
@@ -492,6 +494,9 @@ void PlannerMonthView::keyPressEvent(QKeyEvent* event)
             m_anchor = anchor;
     }
     pick(moved, extend);
+    // Rows are weeks; column 0 of the accessible table is the week number.
+    const int index = int(gridStart().daysTo(moved));
+    NotifyPlannerCellFocused(this, index / 7, index % 7 + 1);
 }
 
 void PlannerMonthView::contextMenuEvent(QContextMenuEvent* event)
