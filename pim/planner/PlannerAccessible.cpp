@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace duv {
@@ -26,13 +27,15 @@ public:
     virtual bool isSelected(int row, int column) const = 0;
 };
 
-// The subjects of the items that overlap [from, to).
+// The subjects of the items that overlap [from, to); an item without length is where it starts.
 QString subjectsBetween(const QList<PlannerItem>& items, const QDateTime& from, const QDateTime& to)
 {
     QStringList subjects;
-    for (const PlannerItem& item : items)
-        if (item.start < to && (item.end > from || (item.end == item.start && item.start >= from)))
+    for (const PlannerItem& item : items) {
+        const QDateTime end = std::max(item.end, item.start.addMSecs(1));
+        if (item.start < to && end > from)
             subjects << item.subject;
+    }
     return subjects.join(QStringLiteral(", "));
 }
 
