@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -73,8 +74,13 @@ QString visibleCaption(QWidget* widget)
     for (QLabel* label : widget->parentWidget()->findChildren<QLabel*>())
         if (label->buddy() == widget)
             return QString(label->text()).remove(QLatin1Char('&'));
-    if (auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget()))
-        return tabs->tabText(tabs->indexOf(widget));
+    // A page, directly in its tab or in the tab's scroll area.
+    QWidget* tab = widget;
+    if (auto* scroller = qobject_cast<QScrollArea*>(widget->parentWidget()->parentWidget());
+        scroller && scroller->widget() == widget)
+        tab = scroller;
+    if (auto* tabs = qobject_cast<QTabWidget*>(tab->parentWidget()->parentWidget()))
+        return tabs->tabText(tabs->indexOf(tab));
     return {};
 }
 
