@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Whole-program start-up benchmark.
+
+Starts build/duvbelvix on a private Xvfb with private XDG folders, against an empty data root
+and a large household, and measures the time from exec to the main window being mapped (best
+and median of the runs), and the resident memory once it is; then closes it with SIGTERM.
+Run it on a quiet machine: scripts/bench-startup [runs]. It needs xvfb (scripts/setup).
+"""
+import ctypes
+import os
+import random
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROGRAM = os.path.join(ROOT, "build", "duvbelvix")
+DISPLAY = ":97"
+
+MAP_NOTIFY = 19
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+
+class XEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("pad", ctypes.c_long * 24)]
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("rest", ctypes.c_char * 128)]
+
+
+def x11():
+    lib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    lib.XOpenDisplay.restype = ctypes.c_void_p
+    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    lib.XPending.argtypes = [ctypes.c_void_p]
+    lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+    lib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                         ctypes.POINTER(XWindowAttributes)]
+    lib.XFlush.argtypes = [ctypes.c_void_p]
+    return lib
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def write_table(path, header, rows):
+    with open(path, "w", encoding="utf-8", newline="") as out:
+        for row in [header] + rows:
+            out.write(",".join(c if c and not any(ch in c for ch in ',"\r\n') else
+                               '"' + c.replace('"', '""') + '"' for c in row) + "\r\n")
+
+
+def words(rng, n):
+    pool = ("the of and night river house star garden winter light stone city dream road "
+            "silver music shadow ocean fire summer secret golden queen forest letter").split()
+    return " ".join(rng.choice(pool) for _ in range(n))
+
+
+def large_household(drive):
+    """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts and
+    5,000 book covers."""
+    rng = random.Random(15)
+    root = os.path.join(drive, "DUVCSV")
+    movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
+               words(rng, 2).title(), words(rng, 6).title(), "7.5", "120 min", words(rng, 60),
+               f"/media/posters/{i}.jpg", f"tt{i:07d}", words(rng, 2).title(),
+               f"/media/movies/{i}.mp4", "USA", "English", words(rng, 4), ""]
+              for i in range(1, 20001)]
+    write_table(os.path.join(root, "Movie.csv"),
+                ["#", "Movie Title", "Year", "Released", "Genre", "Director", "Actors", "Rating",
+                 "Runtime", "Plot", "Poster", "IMDb", "Writer", "MP4 Path", "Country",
+                 "Language", "Awards", "YouTube"], movies)
+    books = [[str(i), words(rng, 3).title(), words(rng, 2).title(), "Fiction", "Penguin",
+              "Paperback", "2001", "320", "9.99", words(rng, 80),
+              os.path.join(root, "Book", f"cover{i % 5000}.jpg"), ""] for i in range(1, 10001)]
+    write_table(os.path.join(root, "Book.csv"),
+                ["#", "Book Title:", "Author:", "Subject:", "Publisher:", "Binding:",
+                 "Released Date:", "Pages:", "Cost:", "Synopsis:", "Book Cover:", ""], books)
+    contacts = [[words(rng, 2).title(), words(rng, 1).title(), "Springfield, IL",
+                 f"{i} Main St", "USA", "62701", f"p{i}@example.org", "555-0100", "555-0101",
+                 "", "", "", words(rng, 10), ""] for i in range(5000)]
+    write_table(os.path.join(root, "Contacts_New.csv"),
+                ["Full Name", "Company", "City/State", "Address", "Country", "Zip", "Email",
+                 "Work", "Mobile", "Work Fax", "Home", "Web", "Notes", "Picture"], contacts)
+    cover = os.path.join(root, "Food", "Food.jpg")
+    for i in range(5000):
+        shutil.copyfile(cover, os.path.join(root, "Book", f"cover{i}.jpg"))
+    return sum(os.path.getsize(os.path.join(root, f))
+               for f in ("Movie.csv", "Book.csv", "Contacts_New.csv"))
+
+
+def start_once(lib, dpy, drive, env):
+    """Seconds from exec to the main window mapped, and the resident KiB then."""
+    event = XEvent()
+    while lib.XPending(dpy):
+        lib.XNextEvent(dpy, ctypes.byref(event))
+    began = time.perf_counter()
+    process = subprocess.Popen([PROGRAM], env=dict(env, DUV_DRIVE=drive),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mapped = None
+    while mapped is None:
+        if process.poll() is not None:
+            raise SystemExit(f"the program ended at start ({process.returncode})")
+        if time.perf_counter() - began > 60:
+            process.kill()
+            raise SystemExit("no main window within 60 s")
+        if not lib.XPending(dpy):
+            time.sleep(0.001)
+            continue
+        lib.XNextEvent(dpy, ctypes.byref(event))
+        if event.type != MAP_NOTIFY:
+            continue
+        window = ctypes.c_ulong.from_buffer(event.pad, 4 * ctypes.sizeof(ctypes.c_long)).value
+        attributes = XWindowAttributes()
+        lib.XGetWindowAttributes(dpy, window, ctypes.byref(attributes))
+        if attributes.width >= 1000:  # the splash is smaller
+            mapped = time.perf_counter() - began
+    time.sleep(0.3)
+    resident = resident_kib(process.pid)
+    process.send_signal(signal.SIGTERM)
+    process.wait(timeout=60)
+    return mapped, resident
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+    if not os.path.exists(PROGRAM):
+        raise SystemExit("build the program first (scripts/build)")
+    with tempfile.TemporaryDirectory(prefix="duv-bench-") as work:
+        xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1920x1080x24", "-nolisten",
+                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            env = {k: v for k, v in os.environ.items() if not k.startswith("QT_QPA")}
+            env.update(DISPLAY=DISPLAY, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                       XDG_DATA_HOME=os.path.join(work, "data"),
+                       XDG_CACHE_HOME=os.path.join(work, "cache"),
+                       XDG_RUNTIME_DIR=os.path.join(work, "runtime"))
+            os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+            lib = x11()
+            for _ in range(100):
+                dpy = lib.XOpenDisplay(DISPLAY.encode())
+                if dpy:
+                    break
+                time.sleep(0.05)
+            else:
+                raise SystemExit("Xvfb did not start")
+            lib.XSelectInput(dpy, lib.XDefaultRootWindow(dpy), SUBSTRUCTURE_NOTIFY_MASK)
+            lib.XFlush(dpy)
+
+            empty = os.path.join(work, "empty")
+            large = os.path.join(work, "large")
+            os.makedirs(empty)
+            start_once(lib, dpy, empty, env)  # lays out the data root
+            shutil.copytree(empty, large, symlinks=True)
+            table_bytes = large_household(large)
+
+            results = {}
+            for name, drive in (("empty data root", empty), ("large household", large)):
+                start_once(lib, dpy, drive, env)  # warm the caches
+                times, memory = [], []
+                for _ in range(runs):
+                    seconds, kib = start_once(lib, dpy, drive, env)
+                    times.append(seconds)
+                    memory.append(kib)
+                results[name] = (min(times), statistics.median(times), statistics.median(memory))
+            print(f"Start-up to the main window mapped, {runs} runs each")
+            for name, (best, median, kib) in results.items():
+                print(f"  {name:16} best {best:5.2f} s  median {median:5.2f} s  "
+                      f"resident {kib / 1024:6.1f} MB")
+            extra = (results["large household"][2] - results["empty data root"][2]) * 1024
+            print(f"  large household tables {table_bytes / 1e6:.1f} MB; extra resident "
+                  f"{extra / 1e6:.1f} MB = {extra / table_bytes:.2f} x their size (target <= 2.5)")
+            print(f"  targets: large household < 0.70 s, empty root < 0.45 s")
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()
