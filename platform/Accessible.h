@@ -10,6 +10,13 @@ class QWidget;
 
 namespace duv {
 
+// A control with its designer name as objectName, for the pages built in code.
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 void setAccessible(QWidget* widget, const QString& name, const QString& description = {});
 
 // A colour as a person would say it ("blue", "light yellow"), never "#0078d7".

@@ -22,12 +22,6 @@ namespace duv {
 
 namespace {
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // Long enough for every distinct character of either set and then some; the memo stays a
 // few megabytes at most.
 constexpr int kMaxLength = 999;

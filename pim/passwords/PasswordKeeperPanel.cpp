@@ -52,12 +52,6 @@ constexpr int kStrengthStep = 8;
 // Masked fields show "*" for every character, whatever the style's own mask.
 const QString kStarMask = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLineEdit* maskedLine(const char* name, QWidget* parent)
 {
     auto* line = named(new QLineEdit(parent), name);

@@ -3,6 +3,7 @@
 #include "pim/todo/ToDoFile.h"
 #include "pim/todo/ToDoListModel.h"
 #include "pim/todo/ToDoListPage.h"
+#include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowsDate.h"
 #include "services/Printing.h"
@@ -29,12 +30,6 @@ const QString kDeleted = QStringLiteral("Confirmation, You have deleted your To 
 // The line under a picker: when the window opens, and after the user changes the date.
 const QString kShownFormat = QStringLiteral("MMMM.d.yyyy");
 const QString kChangedFormat = QStringLiteral("yyyy-MM-dd");
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QDateTimeEdit* datePicker(const char* name, QWidget* parent)
 {

@@ -1,6 +1,7 @@
 #include "pim/todo/ToDoNavigationPanel.h"
 
 #include "pim/todo/ToDoFile.h"
+#include "platform/Accessible.h"
 #include "platform/WindowsDate.h"
 
 #include <QGridLayout>
@@ -11,16 +12,6 @@
 #include <QVBoxLayout>
 
 namespace duv {
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 ToDoNavigationPanel::ToDoNavigationPanel(QWidget* parent) : QWidget(parent)
 {
