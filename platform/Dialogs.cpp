@@ -169,6 +169,11 @@ std::optional<QColor> Dialogs::chooseColor(const QColor&)
     return std::nullopt;
 }
 
+std::optional<int> Dialogs::chooseItem(const QString&, const QString&, const QStringList&)
+{
+    return std::nullopt;
+}
+
 std::optional<QFont> QtDialogs::chooseFont(const QFont& current)
 {
     bool ok = false;
@@ -184,6 +189,17 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor& current)
     if (!colour.isValid())
         return std::nullopt;
     return colour;
+}
+
+std::optional<int> QtDialogs::chooseItem(const QString& caption, const QString& prompt,
+                                         const QStringList& items)
+{
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parentWindow(), caption, prompt, items, 0, false, &ok);
+    if (!ok || items.isEmpty())
+        return std::nullopt;
+    return int(items.indexOf(chosen));
 }
 
 QDialogButtonBox* AddOkCancelButtons(QDialog& box, QLayout& layout)

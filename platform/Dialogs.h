@@ -75,6 +75,10 @@ public:
     // (always so in the base and console forms).
     virtual std::optional<QFont> chooseFont(const QFont& current);
     virtual std::optional<QColor> chooseColor(const QColor& current);
+    // One entry of a list (a scanner, say); its index, nullopt when cancelled (always so in
+    // the base and console forms).
+    virtual std::optional<int> chooseItem(const QString& caption, const QString& prompt,
+                                          const QStringList& items);
 
     // The installed instance; the Qt boxes unless something else was installed.
     static Dialogs& instance();
@@ -113,6 +117,8 @@ public:
     std::optional<QString> inputPassword(const QString& caption, const QString& prompt) override;
     std::optional<QFont> chooseFont(const QFont& current) override;
     std::optional<QColor> chooseColor(const QColor& current) override;
+    std::optional<int> chooseItem(const QString& caption, const QString& prompt,
+                                  const QStringList& items) override;
 };
 
 // For runs with nobody at the screen: texts go to standard error, questions are answered

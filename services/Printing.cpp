@@ -198,6 +198,15 @@ int DrawTextStream(QPainter& painter, const PageGeometry& page, const QString& t
     return pages;
 }
 
+QRect DrawFittedPicture(QPainter& painter, const PageGeometry& page, const QImage& picture)
+{
+    const QSize size = picture.size().scaled(page.width, page.height, Qt::KeepAspectRatio);
+    const QRect target(QPoint((page.width - size.width()) / 2, (page.height - size.height()) / 2),
+                       size);
+    painter.drawImage(target, picture);
+    return target;
+}
+
 GridList GridList::from(const GridTable& table, const QString& title,
                         const QList<bool>& printedColumns)
 {

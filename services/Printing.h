@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -83,6 +84,10 @@ int DrawPlainLines(QPainter& painter, const PageGeometry& page, const QStringLis
 // pages used.
 int DrawTextStream(QPainter& painter, const PageGeometry& page, const QString& text,
                    const QFont& font, const NewPage& newPage);
+
+// The picture on one page, as large as its proportions allow, centred across when the page is
+// relatively wider than the picture, else centred down. Returns where it went.
+QRect DrawFittedPicture(QPainter& painter, const PageGeometry& page, const QImage& picture);
 
 // A grid printed as a table: the chosen columns, the title and the date ("dd/mm/yyyy") above,
 // the date and the page number below, rows continued on as many pages as they need.

@@ -136,4 +136,13 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&)
     return colorAnswers.dequeue();
 }
 
+std::optional<int> ScriptedDialogs::chooseItem(const QString&, const QString&,
+                                               const QStringList& items)
+{
+    itemsOffered << items;
+    if (itemAnswers.isEmpty())
+        return std::nullopt;
+    return itemAnswers.dequeue();
+}
+
 } // namespace duv::test

@@ -55,6 +55,9 @@ public:
     // Font and colour choosers; an empty queue cancels.
     QQueue<QFont> fontAnswers;
     QQueue<QColor> colorAnswers;
+    // List choosers: the index chosen; an empty queue cancels. The lists offered, in order.
+    QQueue<int> itemAnswers;
+    QList<QStringList> itemsOffered;
     int printDialogs = 0;
     int previews = 0;
     QList<GridPrintSettings> gridSettingsShown;
@@ -81,6 +84,8 @@ public:
     bool printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& render) override;
     std::optional<QFont> chooseFont(const QFont& current) override;
     std::optional<QColor> chooseColor(const QColor& current) override;
+    std::optional<int> chooseItem(const QString& caption, const QString& prompt,
+                                  const QStringList& items) override;
 
 private:
     QString nextFile(const QString& caption, const QString& folder);
