@@ -6,6 +6,7 @@
 #include "filetools/SearchCriteriaPanel.h"
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
+#include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
 #include "pim/diary/NewsPanel.h"
@@ -24,6 +25,7 @@
 #include "services/Catalogues.h"
 #include "services/ImportExport.h"
 #include "services/PageIndex.h"
+#include "services/ScanPanel.h"
 #include "services/TForm2.h"
 #include "store/Lists.h"
 
@@ -54,6 +56,7 @@ void TForm1::buildPages()
 
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
+    setPage(PageContactList, new ContactListPage(m_data.contactList, *this));
     m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
     setPage(PageDiary, m_diaryPage);
     setPage(PageHolidays, new HolidaysPage(m_data.holidays));
@@ -69,6 +72,7 @@ void TForm1::buildPages()
         connect(addNotes, &QAction::triggered, m_notePad, &NotePadPanel::addNotes);
     }
     (new NewsPanel(this))->attach(AdvToolPanel_Notes);
+    (new ScanPanel)->attach(*AdvToolPanel_Notes);
     m_keeper = new PasswordKeeperPanel(m_data.passwords, m_data.passwordLock, *this);
 
     auto* searchPage = new SearchFilesPage;

@@ -71,8 +71,8 @@ def words(rng, n):
 
 
 def large_household(drive):
-    """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts and
-    5,000 book covers."""
+    """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
+    business contacts, 5,000 book covers and 2,000 business cards."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -96,11 +96,22 @@ def large_household(drive):
     write_table(os.path.join(root, "Contacts_New.csv"),
                 ["Full Name", "Company", "City/State", "Address", "Country", "Zip", "Email",
                  "Work", "Mobile", "Work Fax", "Home", "Web", "Notes", "Picture"], contacts)
+    business = [[words(rng, 1).title(), words(rng, 1).title(), words(rng, 2).title(),
+                 f"{i} Market St", "Springfield", "IL", "62701", "USA", "555-0100", "555-0102",
+                 "555-0103", "", f"b{i}@example.org", "Buyer", words(rng, 12),
+                 f"https://b{i}.example.org"] for i in range(5000)]
+    write_table(os.path.join(root, "Contacts_Main_2022.csv"),
+                ["First Name", "Last Name", "Company", "Address", "City", "State", "Zip",
+                 "Country", "Work", "Work Fax", "Mobile", "Home", "Email", "Position", "Notes",
+                 "Web"], business)
     cover = os.path.join(root, "Food", "Food.jpg")
     for i in range(5000):
         shutil.copyfile(cover, os.path.join(root, "Book", f"cover{i}.jpg"))
+    os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
+    for i in range(2000):
+        shutil.copyfile(cover, os.path.join(root, "Contact_List", f"card{i}.jpg"))
     return sum(os.path.getsize(os.path.join(root, f))
-               for f in ("Movie.csv", "Book.csv", "Contacts_New.csv"))
+               for f in ("Movie.csv", "Book.csv", "Contacts_New.csv", "Contacts_Main_2022.csv"))
 
 
 def start_once(lib, dpy, drive, env):

@@ -8,7 +8,9 @@
 #include <QTableView>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 
 namespace duv {
@@ -63,6 +65,61 @@ public:
 private:
     QLabel* m_caption;
     QLineEdit* m_line;
+};
+
+// A find bar under a grid that looks for a text in one column: "Find &next" and
+// "Find &previous" move the grid's current row to the next or previous row holding the text,
+// "Highlight" colours every such row and the result reads "(k of n)". The match-case box reads
+// "Match case" unless the page names it otherwise.
+class GridFindBar : public QWidget
+{
+    Q_OBJECT
+public:
+    GridFindBar(StringGrid& grid, int column, QWidget* parent = nullptr);
+
+    QLineEdit* findLine() const { return m_line; }
+    QCheckBox* matchCaseBox() const { return m_matchCase; }
+    void setMatchCaseCaption(const QString& text);
+    QString resultText() const;
+    // The data rows holding the text, in table order.
+    QList<int> matches() const;
+
+    void findNext();
+    void findPrevious();
+
+private:
+    void search();
+    void moveTo(int step);
+    void showResult(int row);
+    void applyHighlight();
+
+    StringGrid& m_grid;
+    GridTable& m_table;
+    int m_column;
+    QLineEdit* m_line;
+    QPushButton* m_next;
+    QPushButton* m_previous;
+    QCheckBox* m_highlight;
+    QCheckBox* m_matchCase;
+    QLabel* m_result;
+};
+
+// A column of letter buttons "A" to "Z" beside a grid: a click moves the table's cursor to the
+// first shown data row whose text in the bar's column starts with that letter (case ignored).
+class GridLetterBar : public QWidget
+{
+    Q_OBJECT
+public:
+    GridLetterBar(GridTable& table, int column, QWidget* parent = nullptr);
+
+    void setColumn(int column) { m_column = column; }
+    int column() const { return m_column; }
+    // The row jumped to, or -1 when no row starts with the letter (the cursor stays).
+    int jumpTo(QChar letter);
+
+private:
+    GridTable& m_table;
+    int m_column;
 };
 
 } // namespace duv

@@ -8,13 +8,14 @@
 #include "services/PictureStrip.h"
 #include "services/Printing.h"
 #include "services/ToolPanelTab.h"
+#include "services/VCardExchange.h"
 #include "store/GridTable.h"
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
 
-#include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -98,131 +100,6 @@ QString pictureFilter()
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// GridFindBar
-
-GridFindBar::GridFindBar(StringGrid& grid, int column, QWidget* parent)
-    : QWidget(parent), m_grid(grid), m_table(grid.table()), m_column(column),
-      m_line(new QLineEdit(this)), m_next(new QPushButton(QStringLiteral("Find &next"), this)),
-      m_previous(new QPushButton(QStringLiteral("Find &previous"), this)),
-      m_highlight(new QCheckBox(QStringLiteral("Highlight"), this)),
-      m_matchCase(new QCheckBox(QStringLiteral("Match case"), this)), m_result(new QLabel(this))
-{
-    setObjectName(grid.objectName() + QStringLiteral("_SearchBar"));
-    m_line->setObjectName(QStringLiteral("FindText"));
-    m_line->setAccessibleName(QStringLiteral("Find"));
-    m_line->setClearButtonEnabled(true);
-    m_next->setObjectName(QStringLiteral("FindNext"));
-    m_previous->setObjectName(QStringLiteral("FindPrevious"));
-    m_highlight->setObjectName(QStringLiteral("Highlight"));
-    m_matchCase->setObjectName(QStringLiteral("MatchCase"));
-    m_result->setObjectName(QStringLiteral("FindResult"));
-    m_result->setMinimumWidth(
-        m_result->fontMetrics().horizontalAdvance(QStringLiteral("(000 of 000)")));
-
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(6);
-    layout->setVerticalSpacing(4);
-    layout->addWidget(m_line, 0, 0, 1, 2);
-    layout->addWidget(m_next, 0, 2);
-    layout->addWidget(m_previous, 0, 3);
-    layout->addWidget(m_highlight, 1, 0);
-    layout->addWidget(m_matchCase, 1, 1);
-    layout->addWidget(m_result, 1, 2, 1, 2, Qt::AlignRight);
-    layout->setColumnStretch(1, 1);
-
-    connect(m_line, &QLineEdit::textChanged, this, &GridFindBar::search);
-    connect(m_line, &QLineEdit::returnPressed, this, &GridFindBar::findNext);
-    connect(m_next, &QPushButton::clicked, this, &GridFindBar::findNext);
-    connect(m_previous, &QPushButton::clicked, this, &GridFindBar::findPrevious);
-    connect(m_matchCase, &QCheckBox::toggled, this, &GridFindBar::search);
-    connect(m_highlight, &QCheckBox::toggled, this, &GridFindBar::applyHighlight);
-}
-
-QString GridFindBar::resultText() const
-{
-    return m_result->text();
-}
-
-QList<int> GridFindBar::matches() const
-{
-    QList<int> rows;
-    const QString text = m_line->text();
-    if (text.isEmpty())
-        return rows;
-    const Qt::CaseSensitivity cs =
-        m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (int r = 1; r < m_table.rowCount(); ++r)
-        if (!m_table.isRowHidden(r) && m_table.cell(r, m_column).contains(text, cs))
-            rows << r;
-    return rows;
-}
-
-void GridFindBar::search()
-{
-    // Typing looks again from the top.
-    const QList<int> rows = matches();
-    if (!rows.isEmpty())
-        m_table.setCurrentRow(rows.first());
-    showResult(rows.isEmpty() ? -1 : rows.first());
-    applyHighlight();
-}
-
-void GridFindBar::findNext()
-{
-    moveTo(1);
-}
-
-void GridFindBar::findPrevious()
-{
-    moveTo(-1);
-}
-
-void GridFindBar::moveTo(int step)
-{
-    const QList<int> rows = matches();
-    if (rows.isEmpty()) {
-        showResult(-1);
-        return;
-    }
-    const int current = m_table.currentRow();
-    int target = -1;
-    if (step > 0) {
-        auto it = std::upper_bound(rows.begin(), rows.end(), current);
-        target = it == rows.end() ? rows.first() : *it;
-    } else {
-        auto it = std::lower_bound(rows.begin(), rows.end(), current);
-        target = it == rows.begin() ? rows.last() : *(it - 1);
-    }
-    m_table.setCurrentRow(target);
-    showResult(target);
-}
-
-void GridFindBar::showResult(int row)
-{
-    if (m_line->text().isEmpty()) {
-        m_result->clear();
-        return;
-    }
-    const QList<int> rows = matches();
-    const int at = int(rows.indexOf(row)) + 1;
-    m_result->setText(QString::asprintf("(%d of %d)", at, int(rows.size())));
-}
-
-void GridFindBar::applyHighlight()
-{
-    if (!m_highlight->isChecked() || m_line->text().isEmpty()) {
-        m_grid.setRowColour({});
-        return;
-    }
-    const QList<int> rows = matches();
-    const QColor colour = palette().color(QPalette::Highlight).lighter(185);
-    m_grid.setRowColour([rows, colour](int row) {
-        return std::binary_search(rows.begin(), rows.end(), row) ? colour : QColor();
-    });
-}
 
 // ---------------------------------------------------------------------------------------------
 // ContactsPage
@@ -320,6 +197,16 @@ void ContactsPage::buildPage()
 
     layout->addLayout(top, 1);
     layout->addWidget(buildForm());
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu_Contacts"));
+    m_menu->addAction(QStringLiteral("Export vCard (.vcf)…"), this, &ContactsPage::exportVCards)
+        ->setObjectName(QStringLiteral("ExportvCard1"));
+    m_menu->addAction(QStringLiteral("Import vCard (.vcf)…"), this, &ContactsPage::importVCards)
+        ->setObjectName(QStringLiteral("ImportvCard1"));
+    StringGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_menu->popup(StringGrid2->viewport()->mapToGlobal(at)); });
 }
 
 QWidget* ContactsPage::buildForm()
@@ -603,6 +490,94 @@ void ContactsPage::printCardText()
         Memo_Card->setFont(font);
     }
     PrintTextStream(printer, Memo_Card->toPlainText(), Memo_Card->font());
+}
+
+VCardBinding ContactsPage::vcardBinding() const
+{
+    VCardBinding b;
+    b.contactOf = [this](int row) {
+        const auto cell = [this, row](int column) { return m_contacts.cell(row, column); };
+        VCardContact c;
+        c.formattedName = cell(ColFullName);
+        // The list keeps one name; its last word is the family name.
+        const QString name = c.formattedName.trimmed();
+        const qsizetype space = name.lastIndexOf(QLatin1Char(' '));
+        c.givenName = space < 0 ? name : name.left(space);
+        c.familyName = space < 0 ? QString() : name.mid(space + 1);
+        c.organization = cell(ColCompany);
+        c.street = cell(ColAddress);
+        c.locality = cell(ColCityState);
+        c.postalCode = cell(ColZip);
+        c.country = cell(ColCountry);
+        c.workPhone = cell(ColWork);
+        c.workFax = cell(ColWorkFax);
+        c.mobilePhone = cell(ColMobile);
+        c.homePhone = cell(ColHome);
+        c.email = cell(ColEmail);
+        c.url = cell(ColWeb);
+        c.note = cell(ColNotes);
+        QFile photo(RecordFilePath(cell(ColPicture)));
+        if (!cell(ColPicture).trimmed().isEmpty() && photo.open(QIODevice::ReadOnly)) {
+            c.photo = photo.readAll();
+            c.photoType = QString::fromLatin1(QImageReader::imageFormat(&photo));
+        }
+        return c;
+    };
+    b.rowOf = [](const VCardContact& c, const QString& photoPath) {
+        QStringList cells(ColumnCount);
+        cells[ColFullName] =
+            c.formattedName.isEmpty()
+                ? QStringList{c.givenName, c.familyName}.join(QLatin1Char(' ')).trimmed()
+                : c.formattedName;
+        cells[ColCompany] = c.organization;
+        cells[ColCityState] = c.region.isEmpty() || c.locality.isEmpty()
+                                  ? c.locality + c.region
+                                  : c.locality + QStringLiteral(", ") + c.region;
+        cells[ColAddress] = CellText(c.street);
+        cells[ColCountry] = c.country;
+        cells[ColZip] = c.postalCode;
+        cells[ColEmail] = c.email;
+        cells[ColWork] = c.workPhone;
+        cells[ColMobile] = c.mobilePhone;
+        cells[ColWorkFax] = c.workFax;
+        cells[ColHome] = c.homePhone;
+        cells[ColWeb] = c.url;
+        cells[ColNotes] = CellText(c.note);
+        cells[ColPicture] = photoPath;
+        return cells;
+    };
+    b.keyOf = [](const QStringList& cells) {
+        return (cells.value(ColFullName).trimmed() + QLatin1Char('|') +
+                cells.value(ColEmail).trimmed())
+            .toLower();
+    };
+    b.photoFolder = DataPath(QStringLiteral("Contact_Images"));
+    return b;
+}
+
+void ContactsPage::exportVCards()
+{
+    ExportVCardFile(m_contacts, vcardBinding());
+}
+
+void ContactsPage::importVCards()
+{
+    const QList<QStringList> before = m_contacts.rows();
+    const int current = m_contacts.currentRow();
+    std::optional<VCardImport> result;
+    {
+        const RecordForm::Hold hold(*m_form);
+        result = ImportVCardFile(m_contacts, vcardBinding());
+    }
+    if (!result)
+        return;
+    // Saved as Add saves: sorted by name.
+    if (result->added > 0 && !sortAndSave(before, current))
+        return;
+    if (!result->photos.isEmpty())
+        m_strip->fillFromFolder(DataPath(QStringLiteral("Contact_Images")));
+    showContactCount();
+    dialogs().showMessage(VCardImportMessage(*result));
 }
 
 } // namespace duv

@@ -13,53 +13,20 @@
 #include <QPointer>
 #include <QWidget>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace duv {
 
+class GridFindBar;
 class GridTable;
 class PageHost;
 class RecordForm;
 class StringGrid;
-
-// A find bar under a grid that looks for a text in one column: "Find &next" and
-// "Find &previous" move the grid's current row to the next or previous row holding the text,
-// "Highlight" colours every such row and the result reads "(k of n)".
-class GridFindBar : public QWidget
-{
-    Q_OBJECT
-public:
-    GridFindBar(StringGrid& grid, int column, QWidget* parent = nullptr);
-
-    QLineEdit* findLine() const { return m_line; }
-    QCheckBox* matchCaseBox() const { return m_matchCase; }
-    QString resultText() const;
-    // The data rows holding the text, in table order.
-    QList<int> matches() const;
-
-    void findNext();
-    void findPrevious();
-
-private:
-    void search();
-    void moveTo(int step);
-    void showResult(int row);
-    void applyHighlight();
-
-    StringGrid& m_grid;
-    GridTable& m_table;
-    int m_column;
-    QLineEdit* m_line;
-    QPushButton* m_next;
-    QPushButton* m_previous;
-    QCheckBox* m_highlight;
-    QCheckBox* m_matchCase;
-    QLabel* m_result;
-};
+struct VCardBinding;
 
 class ContactsPage : public QWidget, public ShownPage
 {
@@ -91,6 +58,7 @@ public:
 
     RecordForm& form() const { return *m_form; }
     PictureStrip* contactsStrip() const { return m_strip; }
+    QMenu* contextMenu() const { return m_menu; }
 
     // The user operations.
     void showSelectedContact();
@@ -104,6 +72,8 @@ public:
     void showContactsStrip();
     void printContactSheet();
     void printCardText();
+    void exportVCards();
+    void importVCards();
 
     void pageShown() override;
 
@@ -126,12 +96,14 @@ private:
     // Sorts by name and writes the file when the table has a data row; on a failed write the
     // rows go back to what they were before the operation.
     bool sortAndSave(const QList<QStringList>& before, int currentBefore);
+    VCardBinding vcardBinding() const;
 
     GridTable& m_contacts;
     PageHost& m_host;
     RecordForm* m_form = nullptr;
     QPointer<PictureStrip> m_strip;
     QList<QWidget*> m_fields; // by column
+    QMenu* m_menu = nullptr;
 
     StringGrid* StringGrid2 = nullptr;
     GridFindBar* m_findBar = nullptr;
