@@ -135,6 +135,9 @@ void ScanPanel::buildPanel()
     m_strip->setHeader(kScanPanelCaption);
     m_strip->setSpokenName(QStringLiteral("Scanned documents"));
     layout->addWidget(m_strip, 3);
+    auto* footer = new QLabel(kScanPanelCaption, this);
+    footer->setObjectName(QStringLiteral("Label_ScanFooter"));
+    layout->addWidget(footer);
 
     auto* buttons = new QHBoxLayout;
     Button_Scan = button("Button_Scan", QStringLiteral("Scan"), this);

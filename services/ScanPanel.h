@@ -45,7 +45,7 @@ public:
     QString shownPath() const { return m_shown; }
     PictureStrip* strip() const { return m_strip; }
     QMenu* pictureMenu() const { return m_menu; }
-    bool isScanning() const { return bool(m_thread); }
+    bool isScanning() const { return bool(m_cancel); }
     // The last progress text put into the window title.
     QString progressText() const { return m_progress; }
 

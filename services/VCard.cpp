@@ -2,8 +2,9 @@
 
 #include "platform/TextFile.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QList>
-#include <QMimeDatabase>
 #include <QStringList>
 
 namespace duv {
@@ -180,15 +181,12 @@ std::optional<Property> parseLine(const QByteArray& raw)
 void readPhoto(const Property& p, VCardContact& contact)
 {
     QString value = p.value.trimmed();
-    QString type;
     QByteArray data;
     if (value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
         // data:image/jpeg;base64,....
         const qsizetype comma = value.indexOf(QLatin1Char(','));
-        const QString header = value.mid(5, comma - 5);
-        if (comma < 0 || !header.contains(QLatin1String(";base64"), Qt::CaseInsensitive))
+        if (comma < 0 || !value.left(comma).contains(QLatin1String(";base64"), Qt::CaseInsensitive))
             return;
-        type = header.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('/'), 1).toLower();
         data = QByteArray::fromBase64(value.mid(comma + 1).toLatin1());
     } else {
         const QString encoding = p.parameter("ENCODING").toLower();
@@ -198,18 +196,14 @@ void readPhoto(const Property& p, VCardContact& contact)
             return; // a link to a picture elsewhere is not fetched
         value.remove(QLatin1Char(' '));
         data = QByteArray::fromBase64(value.toLatin1());
-        for (const QString& t : p.types())
-            if (t == QLatin1String("jpeg") || t == QLatin1String("jpg") ||
-                t == QLatin1String("png") || t == QLatin1String("gif") ||
-                t == QLatin1String("bmp") || t.startsWith(QLatin1String("image/")))
-                type = t.section(QLatin1Char('/'), -1);
     }
-    if (data.isEmpty())
+    // Only a picture this program can show is kept; its own header names its format.
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    if (data.isEmpty() || !reader.canRead())
         return;
-    if (type.isEmpty() || type == QLatin1String("jpg"))
-        type = QMimeDatabase().mimeTypeForData(data).preferredSuffix();
     contact.photo = data;
-    contact.photoType = type == QLatin1String("jpg") ? QStringLiteral("jpeg") : type;
+    contact.photoType = QString::fromLatin1(reader.format());
 }
 
 void readProperty(const Property& p, VCardContact& c, bool& workAddress)

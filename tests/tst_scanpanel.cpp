@@ -1,6 +1,7 @@
 // The "Scan Documents:" panel against SANE's "test" scanner, and its file operations on a real
 // scan folder.
 #include "services/PictureStrip.h"
+#include "services/Printing.h"
 #include "services/ScanPanel.h"
 #include "services/ToolPanelTab.h"
 #include "tests/support/RecordingHost.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -50,8 +52,10 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void scanWritesOneJpeg_data();
     void scanWritesOneJpeg();
     void cancelInTheChooserChangesNothing();
+    void cancelWhileReadingChangesNothing();
     void startShowsTheNewestFile();
     void renameRefused_data();
     void renameRefused();
@@ -59,9 +63,14 @@ private Q_SLOTS:
     void addDocumentCopiesIntoTheFolder();
     void deleteImageTakesTheEntryAway();
     void printDocumentWithoutPicture();
+    void printDocument();
+    void pictureFillsThePage_data();
+    void pictureFillsThePage();
 
 private:
     void startPanel();
+    // The test scanner as /etc/sane.d has it, with these settings on top.
+    void configureScanner(const QByteArray& settings);
     void trigger(const char* action) const;
     void runScan(const QList<int>& answers);
     QString folder() const { return ScanPanel::scanFolder(); }
@@ -87,8 +96,15 @@ void TestScanPanel::initTestCase()
     qputenv("SANE_CONFIG_DIR", m_saneConfig.path().toLocal8Bit());
 }
 
+void TestScanPanel::configureScanner(const QByteArray& settings)
+{
+    writeFile(m_saneConfig.filePath(QStringLiteral("test.conf")),
+              readFile(QStringLiteral("/etc/sane.d/test.conf")) + "\n" + settings);
+}
+
 void TestScanPanel::init()
 {
+    configureScanner({});
     m_env = std::make_unique<TestEnvironment>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_shell = std::make_unique<RecordingShell>();
@@ -131,8 +147,24 @@ void TestScanPanel::runScan(const QList<int>& answers)
     QCOMPARE(finished.size(), 1);
 }
 
+void TestScanPanel::scanWritesOneJpeg_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QSize>("size"); // the test scanner's 80 x 100 mm at 150 dpi; or any
+
+    const QSize page(472, 590);
+    QTest::newRow("one colour frame") << QByteArray() << page;
+    QTest::newRow("three passes, one per colour") << QByteArray("three-pass true\n") << page;
+    QTest::newRow("16 bits a sample") << QByteArray("depth 16\n") << page;
+    QTest::newRow("a hand scanner, height known at the end")
+        << QByteArray("hand-scanner true\n") << QSize();
+}
+
 void TestScanPanel::scanWritesOneJpeg()
 {
+    QFETCH(QByteArray, settings);
+    QFETCH(QSize, size);
+    configureScanner(settings);
     startPanel();
     runScan({0});
     QCOMPARE(m_dialogs->itemsOffered.size(), 1);
@@ -147,7 +179,11 @@ void TestScanPanel::scanWritesOneJpeg()
     QImageReader reader(path);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     const QImage image = reader.read();
-    QVERIFY(image.width() > 100 && image.height() > 100);
+    QVERIFY(!image.isNull());
+    if (size.isValid())
+        QCOMPARE(image.size(), size);
+    else
+        QVERIFY(image.width() > 100 && image.height() > 10);
     QCOMPARE(m_host->window.windowTitle(), QStringLiteral("Scan complete. Saved to ") + path);
     QCOMPARE(m_panel->rememberedEntry(), path);
     QCOMPARE(m_panel->strip()->paths(), QStringList{path});
@@ -166,6 +202,27 @@ void TestScanPanel::cancelInTheChooserChangesNothing()
     QCOMPARE(folderListing(folder()), before);
     QCOMPARE(m_panel->strip()->paths(), QStringList{kept});
     QVERIFY(m_shell->shownInFolder.isEmpty());
+}
+
+void TestScanPanel::cancelWhileReadingChangesNothing()
+{
+    // A slow scanner: small reads with a pause after each.
+    configureScanner("read-limit true\nread-limit-size 4096\nread-delay true\n"
+                     "read-delay-duration 20000\n");
+    startPanel();
+    const QStringList before = folderListing(folder());
+    m_dialogs->itemAnswers << 0;
+    QSignalSpy finished(m_panel, &ScanPanel::scanFinished);
+    m_panel->findChild<QPushButton*>(QStringLiteral("Button_Scan"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_panel->progressText(), QStringLiteral("Scanning..."), 60000);
+    auto* cancel = m_panel->findChild<QPushButton*>(QStringLiteral("Button_CancelScan"));
+    QVERIFY(cancel->isEnabled());
+    cancel->click();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().toString(), QString());
+    QCOMPARE(m_host->window.windowTitle(), QStringLiteral("Scan cancelled."));
+    QCOMPARE(folderListing(folder()), before);
+    QVERIFY(!cancel->isEnabled());
 }
 
 void TestScanPanel::startShowsTheNewestFile()
@@ -278,6 +335,43 @@ void TestScanPanel::printDocumentWithoutPicture()
     trigger("PrintDocument1");
     QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("No image to print.")});
     QCOMPARE(m_dialogs->printDialogs, 0);
+}
+
+void TestScanPanel::printDocument()
+{
+    const QString scan = writePicture(folder() + QStringLiteral("/a.jpg"), Qt::red);
+    startPanel();
+    m_panel->selectEntry(scan);
+    trigger("PrintDocument1");
+    QCOMPARE(m_dialogs->printDialogs, 1);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QVERIFY(QFileInfo(m_dialogs->printedFile()).size() > 0);
+}
+
+void TestScanPanel::pictureFillsThePage_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("placed"); // on a page 1000 x 1400
+
+    QTest::newRow("wider than the page: centred down")
+        << QSize(200, 100) << QRect(0, 450, 1000, 500);
+    QTest::newRow("taller than the page: centred across")
+        << QSize(100, 400) << QRect(325, 0, 350, 1400);
+    QTest::newRow("the page's own proportions") << QSize(10, 14) << QRect(0, 0, 1000, 1400);
+}
+
+void TestScanPanel::pictureFillsThePage()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, placed);
+    QImage page(1000, 1400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&page);
+    QCOMPARE(DrawFittedPicture(painter, PageGeometry::of(page), image), placed);
+    painter.end();
+    QCOMPARE(page.pixelColor(placed.center()), QColor(Qt::black));
 }
 
 QTEST_MAIN(TestScanPanel)

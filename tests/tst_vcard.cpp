@@ -55,6 +55,8 @@ private Q_SLOTS:
     void roundTripThroughTheContactList();
     void readsAVersion3FileFromAnotherAddressBook();
     void importTwiceAddsNothing();
+    void badFilesChangeNothing_data();
+    void badFilesChangeNothing();
     void contactsPageKeepsThePhoto();
 
 private:
@@ -270,6 +272,48 @@ void TestVCard::importTwiceAddsNothing()
              QStringLiteral("0 contacts added, 3 skipped (already in the list)."));
     QCOMPARE(m_table->rowCount(), 4);
     QCOMPARE(m_env->readDataFile(QStringLiteral("Contacts_Main_2022.csv")), saved);
+}
+
+void TestVCard::badFilesChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("added");
+
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919) % 251);
+    QTest::newRow("binary") << binary << 0;
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("cut short before END")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half Card\r\nNOTE:and th") << 0;
+    QTest::newRow("a card, then one cut short")
+        << QByteArray("BEGIN:VCARD\r\nFN:Whole Card\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:Cut") << 1;
+    QTest::newRow("lines without colons and a broken photo")
+        << QByteArray("BEGIN:VCARD\r\nFN\r\n;;;\r\nFN:Odd One\r\n"
+                      "PHOTO;ENCODING=b:@@@not base64@@@\r\nPHOTO:data:image/png,raw\r\n"
+                      "END:VCARD\r\n")
+        << 1;
+}
+
+void TestVCard::badFilesChangeNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, added);
+    const QString path = m_env->drive() + QStringLiteral("/bad.vcf");
+    writeFile(path, file);
+    QStringList kept(16);
+    kept[0] = QStringLiteral("Kept");
+    startList({kept});
+    m_dialogs->fileAnswers << path;
+    trigger(m_list->contextMenu(), "ImportvCard1");
+    QCOMPARE(m_table->rowCount(), 2 + added);
+    QCOMPARE(m_table->cell(1, 0), QStringLiteral("Kept"));
+    if (added == 0) {
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QVERIFY(!QFileInfo::exists(m_env->dataPath(QStringLiteral("Contacts_Main_2022.csv"))));
+    }
+    // A picture that does not decode is not written anywhere.
+    QVERIFY(QDir(m_env->dataPath(QStringLiteral("Contact_List"))).isEmpty());
 }
 
 void TestVCard::contactsPageKeepsThePhoto()
