@@ -3,6 +3,9 @@
 #include "app/TForm1.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "services/PageIndex.h"
+#include "services/PictureStrip.h"
+#include "services/ScanPanel.h"
+#include "services/ToolPanelTab.h"
 #include "services/VCard.h"
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
@@ -15,6 +18,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,6 +95,10 @@ private Q_SLOTS:
     void mapAddress_data();
     void mapAddress();
     void letterBarJumps();
+    void linksOpen_data();
+    void linksOpen();
+    void cardsAndInfoPanel();
+    void printCard();
     void editPanelShowsOnDoubleClickAndHides();
     void contactHandedToTheAddressBook_data();
     void contactHandedToTheAddressBook();
@@ -412,6 +421,89 @@ void TestContactList::letterBarJumps()
     QCOMPARE(m_table->currentRow(), before);
 }
 
+void TestContactList::linksOpen_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened"); // empty: nothing opened
+
+    QTest::newRow("mail") << "Button_Mail" << 12 << " ann@example.org "
+                          << "mailto:ann@example.org";
+    QTest::newRow("web site with its scheme") << "Button_Web" << 15 << "https://acme.example/about"
+                                              << "https://acme.example/about";
+    QTest::newRow("web site without one") << "Button_Web" << 15 << "www.acme.example"
+                                          << "http://www.acme.example";
+    QTest::newRow("a local file is not run")
+        << "Button_Web" << 15 << "file:///usr/bin/xterm" << QString();
+    QTest::newRow("nor a command") << "Button_Web" << 15 << "/usr/bin/xterm" << QString();
+}
+
+void TestContactList::linksOpen()
+{
+    QFETCH(QString, button);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    start();
+    setField(column, text);
+    click(button.toLatin1().constData());
+    if (opened.isEmpty()) {
+        QVERIFY(m_shell->openedUrls.isEmpty());
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        return;
+    }
+    QCOMPARE(m_shell->openedUrls, QList<QUrl>{QUrl(opened)});
+}
+
+void TestContactList::cardsAndInfoPanel()
+{
+    const QString cards = m_env->dataPath(QStringLiteral("Contact_List"));
+    QDir().mkpath(cards + QStringLiteral("/image"));
+    for (const char* name : {"b.jpg", "a.jpg", "image/Capture.JPG"}) {
+        QImage card(40, 20, QImage::Format_RGB32);
+        card.fill(Qt::darkBlue);
+        card.save(cards + QLatin1Char('/') + QLatin1String(name), "JPG");
+    }
+    m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"),
+                         fileOf({person("Cy"), person("Ann"), person("Bob")}));
+    start();
+    QCOMPARE(m_page->cardStrip()->paths(), (QStringList{cards + "/a.jpg", cards + "/b.jpg"}));
+    // Showing the page sorted the list and showed the contact under the cursor, which moved
+    // with it.
+    QCOMPARE(column(cellsOf(*m_table).mid(1), 0), (QStringList{"Ann", "Bob", "Cy"}));
+    QCOMPARE(child<QGroupBox>("Panel_ContactInfo")->title(), QStringLiteral("Total Contacts: 3"));
+    QCOMPARE(child<QLabel>("Label_SelectedContact")->text(),
+             QStringLiteral("Selected Contact: 3 / 3"));
+    QCOMPARE(child<QLabel>("Label_CardPath")->text(), cards + QStringLiteral("/image/Capture.JPG"));
+    QVERIFY(!child<QLabel>("Image_Card")->pixmap().isNull());
+
+    Q_EMIT m_page->cardStrip()->pictureClicked(cards + QStringLiteral("/b.jpg"));
+    QCOMPARE(child<QLabel>("Label_CardPath")->text(), cards + QStringLiteral("/b.jpg"));
+    clickRow(3);
+    QCOMPARE(child<QLabel>("Label_SelectedContact")->text(),
+             QStringLiteral("Selected Contact: 3 / 3"));
+    QVERIFY(child<QPlainTextEdit>("Memo_Card")
+                ->toPlainText()
+                .startsWith(QStringLiteral("Full Name: Cy\n")));
+}
+
+void TestContactList::printCard()
+{
+    m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"), fileOf({person("Ann")}));
+    start();
+    click("Button_Clear");
+    click("Button_Print");
+    QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("There are no notes to print.")});
+    QCOMPARE(m_dialogs->printDialogs, 0);
+    clickRow(1);
+    click("Button_Print");
+    QCOMPARE(m_dialogs->printDialogs, 1);
+    QVERIFY(QFileInfo(m_dialogs->printedFile()).size() > 0);
+    trigger("PrintNotes1");
+    QCOMPARE(m_dialogs->printDialogs, 2);
+}
+
 void TestContactList::editPanelShowsOnDoubleClickAndHides()
 {
     m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"), fileOf({person("Ann")}));
@@ -480,6 +572,10 @@ void TestContactList::notWrittenAtClose()
         QVERIFY(window.started());
         window.ShowPage(PageContactList);
         QCOMPARE(window.data().contactList.cell(1, 0), QStringLiteral("Ann"));
+        // The main window carries the one scan panel every page slides out.
+        ToolPanelTab* panels = window.toolPanels();
+        QVERIFY(qobject_cast<ScanPanel*>(
+            panels->panelContent(panels->indexOf(QStringLiteral("Scan Documents:")))));
         QVERIFY(window.close());
     }
     QCOMPARE(env.readDataFile(QStringLiteral("Contacts_Main_2022.csv")), file);

@@ -539,7 +539,8 @@ void ContactListPage::openWebSite()
     if (url.scheme().isEmpty())
         url = QUrl(QStringLiteral("http://") + text);
     // Only a web site: a field naming a local file or program is not run.
-    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+    if ((url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        url.host().isEmpty()) {
         dialogs().showMessage(QStringLiteral("Not a web address: ") + text);
         return;
     }
