@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void renameMovesTheFile();
     void addDocumentCopiesIntoTheFolder();
     void deleteImageTakesTheEntryAway();
+    void saveToWritesAJpeg();
+    void openedFileIsShownAndKept();
+    void folderAndEntryOpenOnTheDesktop();
     void printDocumentWithoutPicture();
     void printDocument();
     void pictureFillsThePage_data();
@@ -327,6 +331,50 @@ void TestScanPanel::deleteImageTakesTheEntryAway()
     // Nothing remembered: a second delete does nothing.
     trigger("DeleteImage1");
     QVERIFY(QFileInfo::exists(b));
+}
+
+void TestScanPanel::saveToWritesAJpeg()
+{
+    const QString scan = writePicture(folder() + QStringLiteral("/a.bmp"), Qt::red);
+    startPanel();
+    m_panel->selectEntry(scan);
+    const QString target = m_env->drive() + QStringLiteral("/copy");
+    m_dialogs->fileAnswers << target;
+    m_panel->findChild<QPushButton*>(QStringLiteral("Button_SaveTo"))->click();
+    QImageReader reader(target + QStringLiteral(".jpg"));
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(30, 20));
+    QCOMPARE(m_panel->findChild<QLineEdit*>(QStringLiteral("Edit_ScanFile"))->text(),
+             target + QStringLiteral(".jpg"));
+    QCOMPARE(m_panel->shownPath(), target + QStringLiteral(".jpg"));
+    QVERIFY(QFileInfo::exists(scan));
+}
+
+void TestScanPanel::openedFileIsShownAndKept()
+{
+    const QString other = writePicture(m_env->drive() + QStringLiteral("/other.jpg"), Qt::red);
+    startPanel();
+    m_dialogs->fileAnswers << other;
+    trigger("OpenandDeleteFile1");
+    QCOMPARE(m_panel->shownPath(), other);
+    QVERIFY(QFileInfo::exists(other));
+    // Typing a file's path shows it too; a path to nothing changes nothing.
+    const QString typed = writePicture(m_env->drive() + QStringLiteral("/typed.jpg"), Qt::blue);
+    auto* caption = m_panel->findChild<QLineEdit*>(QStringLiteral("Edit_ScanFile"));
+    caption->setText(m_env->drive() + QStringLiteral("/nothing.jpg"));
+    QCOMPARE(m_panel->shownPath(), other);
+    caption->setText(typed);
+    QCOMPARE(m_panel->shownPath(), typed);
+}
+
+void TestScanPanel::folderAndEntryOpenOnTheDesktop()
+{
+    const QString scan = writePicture(folder() + QStringLiteral("/a.jpg"), Qt::red);
+    startPanel();
+    m_panel->findChild<QPushButton*>(QStringLiteral("Button_OpenFolder"))->click();
+    Q_EMIT m_panel->strip()->pictureDoubleClicked(scan);
+    QCOMPARE(m_shell->openedUrls,
+             (QList<QUrl>{QUrl::fromLocalFile(folder()), QUrl::fromLocalFile(scan)}));
 }
 
 void TestScanPanel::printDocumentWithoutPicture()
