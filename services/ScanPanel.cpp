@@ -306,10 +306,10 @@ void ScanPanel::chooseScanner(const std::shared_ptr<ScanJob>& job)
         if (writeJpeg(page, path, &job->error))
             job->path = path;
     });
-    startJob(job, &ScanPanel::readPage);
+    startJob(job, &ScanPanel::pageScanned);
 }
 
-void ScanPanel::readPage(const std::shared_ptr<ScanJob>& job)
+void ScanPanel::pageScanned(const std::shared_ptr<ScanJob>& job)
 {
     if (job->path.isEmpty()) {
         if (*job->cancel)

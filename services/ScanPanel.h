@@ -73,7 +73,7 @@ private:
     void fillStrip();
     void setProgress(const QString& text);
     void chooseScanner(const std::shared_ptr<ScanJob>& job);
-    void readPage(const std::shared_ptr<ScanJob>& job);
+    void pageScanned(const std::shared_ptr<ScanJob>& job);
     void finishScan(const QString& path);
     void startJob(const std::shared_ptr<ScanJob>& job,
                   void (ScanPanel::*next)(const std::shared_ptr<ScanJob>&));

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void addRefusesABlankFirstName();
     void addIntoAnEmptyTable();
     void addKeepsTheFileInOrderOfEntry();
+    void addFillsALeadingBlankRow();
     void saveWithoutCurrentRow();
     void saveWritesTheRowUnderTheCursor();
     void deleteAsksNothing_data();
@@ -260,6 +261,20 @@ void TestContactList::addKeepsTheFileInOrderOfEntry()
     QCOMPARE(column(cellsOf(*m_table).mid(1), 0), (QStringList{"Adam", "Zed"}));
     // The new contact stays the one under the cursor.
     QCOMPARE(m_table->cell(m_table->currentRow(), 0), QStringLiteral("Adam"));
+}
+
+void TestContactList::addFillsALeadingBlankRow()
+{
+    // A blank record sorts first; Add fills it, and the contact added is the one shown.
+    m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"),
+                         fileOf({person(""), person("Bob")}));
+    start();
+    setField(0, QStringLiteral("Zoe"));
+    click("Button_Add");
+    QCOMPARE(column(savedRows(), 0), (QStringList{"Zoe", "Bob"}));
+    QCOMPARE(m_table->cell(m_table->currentRow(), 0), QStringLiteral("Zoe"));
+    QCOMPARE(child<QLabel>("Label_SelectedContact")->text(),
+             QStringLiteral("Selected Contact: 2 / 2"));
 }
 
 void TestContactList::saveWithoutCurrentRow()

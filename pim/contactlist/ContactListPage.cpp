@@ -389,8 +389,9 @@ void ContactListPage::addContact()
         const RecordForm::Hold hold(*m_form);
         // A new table's designed blank row takes the first contact rather than staying as an
         // empty record in the file.
+        const int rowsBefore = m_contacts.rowCount();
         AppendGridRow(m_contacts, m_form->recordTexts());
-        const int row = m_contacts.rowCount() - 1;
+        const int row = m_contacts.rowCount() > rowsBefore ? m_contacts.rowCount() - 1 : 1;
         m_contacts.setCurrentRow(row);
         m_contacts.setSelection(row, row);
     }
