@@ -112,8 +112,6 @@ class GridLetterBar : public QWidget
 public:
     GridLetterBar(GridTable& table, int column, QWidget* parent = nullptr);
 
-    void setColumn(int column) { m_column = column; }
-    int column() const { return m_column; }
     // The row jumped to, or -1 when no row starts with the letter (the cursor stays).
     int jumpTo(QChar letter);
 

@@ -17,6 +17,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
@@ -434,6 +435,13 @@ void TestContactList::letterBarJumps()
     const int before = m_table->currentRow();
     click("Letter_Q");
     QCOMPARE(m_table->currentRow(), before);
+
+    // The find bar beside it searches the first names too.
+    QCOMPARE(child<QCheckBox>("MatchCase")->text(), QStringLiteral("Match Case"));
+    child<QCheckBox>("MatchCase")->setChecked(true);
+    QTest::keyClicks(child<QLineEdit>("FindText"), QStringLiteral("mo"));
+    QCOMPARE(m_table->cell(m_table->currentRow(), 0), QStringLiteral("mona"));
+    QCOMPARE(child<QLabel>("FindResult")->text(), QStringLiteral("(1 of 1)"));
 }
 
 void TestContactList::linksOpen_data()
