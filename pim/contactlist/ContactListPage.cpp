@@ -15,10 +15,7 @@
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
 
-#include <QContextMenuEvent>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
