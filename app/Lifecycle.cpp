@@ -15,7 +15,10 @@
 #include "store/TableFile.h"
 
 #include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
 #include <functional>
+#include <memory>
 
 namespace duv {
 
@@ -38,11 +41,31 @@ void Lifecycle::reportUnreadable(const QString& path, const QString& error)
                          .arg(path, error));
 }
 
+void Lifecycle::startReading(const GridTable& table, const QString& relative)
+{
+    auto promise = std::make_shared<QPromise<TableFileContent>>();
+    m_reading.insert(relative, promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start(
+        [promise, path = DataPath(relative), columns = table.designColumnCount()] {
+            promise->addResult(ReadTableFile(path, columns));
+            promise->finish();
+        });
+}
+
 void Lifecycle::loadTable(GridTable& table, const QString& relative)
 {
     QString error;
     const QString path = DataPath(relative);
-    switch (LoadTable(table, path, &error)) {
+    QFuture<TableFileContent> reading = m_reading.take(relative);
+    TableFileContent content;
+    if (reading.isValid()) {
+        reading.waitForFinished();
+        content = reading.takeResult();
+    } else {
+        content = ReadTableFile(path, table.designColumnCount());
+    }
+    switch (ApplyTableFile(table, std::move(content), &error)) {
     case LoadResult::Loaded:
     case LoadResult::Empty:
         m_data.markPresent(relative);
@@ -107,6 +130,32 @@ bool Lifecycle::create()
     if (!d.serverRoot.isEmpty() && !d.serverRoot.endsWith(QLatin1Char('/')))
         d.serverRoot += QLatin1Char('/');
 
+    // The tables read at start are independent files: they are read side by side on the
+    // thread pool while start-up goes on, and each goes into its table here, on the window's
+    // thread, at its place in the order.
+    const QString gameTable = QStringLiteral("Game.csv");
+    const std::pair<GridTable*, QString> catalogues[] = {
+        {&d.artists, QStringLiteral("Artist_Main.csv")},
+        {&d.attach, QStringLiteral("Attach.csv")},
+        {&d.attachMisc, QStringLiteral("Attach_Misc.csv")},
+        {&d.birthdays, QStringLiteral("BirthDay.csv")},
+        {&d.books, QStringLiteral("Book.csv")},
+        {&d.cars, QStringLiteral("Car1.csv")},
+        {&d.contactList, QStringLiteral("Contacts_Main_2022.csv")},
+        {&d.contacts, QStringLiteral("Contacts_New.csv")},
+        {&d.drinks, QStringLiteral("Drinks.csv")},
+        {&d.expenses, QStringLiteral("Expences_Good.csv")},
+        {&d.food, QStringLiteral("Food.csv")},
+        {&d.inventory, QStringLiteral("Home_Inventory.csv")},
+        {&d.movies, QStringLiteral("Movie.csv")},
+        {&d.music, QStringLiteral("Music_Collection.csv")},
+        {&d.diary, QStringLiteral("Diary.csv")}};
+    startReading(d.games, gameTable);
+    for (const auto& [table, relative] : catalogues)
+        startReading(*table, relative);
+    for (int i = 0; i < 5; ++i)
+        startReading(*d.sports[i], files::kSports[i]);
+
     // The planner store; without it the program does not start.
     const QString database = PlannerStore::path();
     if (!QFileInfo::exists(database)) {
@@ -130,7 +179,7 @@ bool Lifecycle::create()
     loadLineList(d.gameWeb, QStringLiteral("Game_Web.csv"));
     loadLineList(d.gameBorrower, QStringLiteral("Game_Borrower.csv"));
     loadLineList(d.gameCustom, QStringLiteral("Game_Custom.csv"));
-    loadTable(d.games, QStringLiteral("Game.csv"));
+    loadTable(d.games, gameTable);
     d.games.setColumnWidth(0, 0);
     hideColumns(d.games, 2, 28);
 
@@ -150,21 +199,8 @@ bool Lifecycle::create()
                               .arg(omdbPath, omdbError);
 
     CreateFolderPath(DataRoot());
-    loadTable(d.artists, QStringLiteral("Artist_Main.csv"));
-    loadTable(d.attach, QStringLiteral("Attach.csv"));
-    loadTable(d.attachMisc, QStringLiteral("Attach_Misc.csv"));
-    loadTable(d.birthdays, QStringLiteral("BirthDay.csv"));
-    loadTable(d.books, QStringLiteral("Book.csv"));
-    loadTable(d.cars, QStringLiteral("Car1.csv"));
-    loadTable(d.contactList, QStringLiteral("Contacts_Main_2022.csv"));
-    loadTable(d.contacts, QStringLiteral("Contacts_New.csv"));
-    loadTable(d.drinks, QStringLiteral("Drinks.csv"));
-    loadTable(d.expenses, QStringLiteral("Expences_Good.csv"));
-    loadTable(d.food, QStringLiteral("Food.csv"));
-    loadTable(d.inventory, QStringLiteral("Home_Inventory.csv"));
-    loadTable(d.movies, QStringLiteral("Movie.csv"));
-    loadTable(d.music, QStringLiteral("Music_Collection.csv"));
-    loadTable(d.diary, QStringLiteral("Diary.csv"));
+    for (const auto& [table, relative] : catalogues)
+        loadTable(*table, relative);
     {
         // The password table is stored protected; a file that cannot be decrypted here is
         // never written over.

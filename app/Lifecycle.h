@@ -2,6 +2,10 @@
 // What happens between the launch and the first user action, and between closing the main
 // window and the end of the process: every file the suite loads at start and writes at close,
 // in their fixed order, in one place.
+#include "store/TableFile.h"
+
+#include <QFuture>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +36,8 @@ public:
     bool close(CloseMode mode);
 
 private:
+    // Starts reading a table file on the thread pool; loadTable then takes what was read.
+    void startReading(const GridTable& table, const QString& relative);
     void loadTable(GridTable& table, const QString& relative);
     template <typename T, typename Reader>
     bool loadWith(T& target, const QString& relative, Reader read);
@@ -43,6 +49,7 @@ private:
 
     SuiteData& m_data;
     PlannerStore& m_planner;
+    QHash<QString, QFuture<TableFileContent>> m_reading;
 };
 
 } // namespace duv

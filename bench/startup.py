@@ -2,7 +2,7 @@
 """Whole-program start-up benchmark.
 
 Starts build/duvbelvix on a private Xvfb with private XDG folders, against an empty data root
-and a large household, and measures the time from exec to the main window being mapped (best
+and a large household, beside the floor (build/bare_window, a bare Qt Widgets main window), and measures the time from exec to the main window being mapped (best
 and median of the runs), and the resident memory once it is; then closes it with SIGTERM.
 Run it on a quiet machine: scripts/bench-startup [runs]. It needs xvfb (scripts/setup).
 """
@@ -19,6 +19,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = os.path.join(ROOT, "build", "duvbelvix")
+# The floor: a bare Qt Widgets main window of the same size, timed on the same harness.
+BARE_WINDOW = os.path.join(ROOT, "build", "bare_window")
 DISPLAY = ":97"
 
 MAP_NOTIFY = 19
@@ -114,13 +116,13 @@ def large_household(drive):
                for f in ("Movie.csv", "Book.csv", "Contacts_New.csv", "Contacts_Main_2022.csv"))
 
 
-def start_once(lib, dpy, drive, env):
+def start_once(lib, dpy, drive, env, program=PROGRAM):
     """Seconds from exec to the main window mapped, and the resident KiB then."""
     event = XEvent()
     while lib.XPending(dpy):
         lib.XNextEvent(dpy, ctypes.byref(event))
     began = time.perf_counter()
-    process = subprocess.Popen([PROGRAM], env=dict(env, DUV_DRIVE=drive),
+    process = subprocess.Popen([program], env=dict(env, DUV_DRIVE=drive),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     mapped = None
     while mapped is None:
@@ -149,7 +151,7 @@ def start_once(lib, dpy, drive, env):
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
-    if not os.path.exists(PROGRAM):
+    if not os.path.exists(PROGRAM) or not os.path.exists(BARE_WINDOW):
         raise SystemExit("build the program first (scripts/build)")
     with tempfile.TemporaryDirectory(prefix="duv-bench-") as work:
         xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1920x1080x24", "-nolisten",
@@ -180,21 +182,26 @@ def main():
             table_bytes = large_household(large)
 
             results = {}
-            for name, drive in (("empty data root", empty), ("large household", large)):
-                start_once(lib, dpy, drive, env)  # warm the caches
+            for name, drive, program in (("bare window floor", empty, BARE_WINDOW),
+                                         ("empty data root", empty, PROGRAM),
+                                         ("large household", large, PROGRAM)):
+                start_once(lib, dpy, drive, env, program)  # warm the caches
                 times, memory = [], []
                 for _ in range(runs):
-                    seconds, kib = start_once(lib, dpy, drive, env)
+                    seconds, kib = start_once(lib, dpy, drive, env, program)
                     times.append(seconds)
                     memory.append(kib)
                 results[name] = (min(times), statistics.median(times), statistics.median(memory))
             print(f"Start-up to the main window mapped, {runs} runs each")
             for name, (best, median, kib) in results.items():
-                print(f"  {name:16} best {best:5.2f} s  median {median:5.2f} s  "
+                print(f"  {name:17} best {best:5.2f} s  median {median:5.2f} s  "
                       f"resident {kib / 1024:6.1f} MB")
             extra = (results["large household"][2] - results["empty data root"][2]) * 1024
             print(f"  large household tables {table_bytes / 1e6:.1f} MB; extra resident "
                   f"{extra / 1e6:.1f} MB = {extra / table_bytes:.2f} x their size (target <= 2.5)")
+            floor = results["bare window floor"][0]
+            print(f"  large household best = {results['large household'][0] / floor:.2f} x the "
+                  f"floor's (target <= 2)")
             print(f"  targets: large household < 0.70 s, empty root < 0.45 s")
         finally:
             xvfb.terminate()

@@ -239,7 +239,12 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error)
             *error = QFileInfo::exists(path) ? file.errorString() : QString();
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    // Read into a block of the file's size: readAll would grow a block in steps and hold up
+    // to a third more than the file for as long as the bytes are kept.
+    QByteArray bytes(std::max<qint64>(file.size(), 0), Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    bytes.truncate(std::max<qint64>(got, 0));
+    bytes += file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();

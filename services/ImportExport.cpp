@@ -171,7 +171,7 @@ void ImportExport::importCsv(const QString& id)
     }
 
     // The file's records make a new table: no cell of an old row survives a shorter record.
-    QList<QStringList> before = e->grid->rows();
+    GridRows before = e->grid->rows();
     const int columnsBefore = e->grid->columnCount();
     QString error;
     if (ReloadTable(*e->grid, path, &error) == LoadResult::Unreadable) {

@@ -1,9 +1,11 @@
 #include "store/GridTable.h"
 
+#include <QStringDecoder>
 #include <QStringMatcher>
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <numeric>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,9 +38,9 @@ void GridTable::setColumnCount(int columns)
         return;
     m_columns = columns;
     // Cells beyond a narrower table are gone; widening adds nothing to the rows.
-    for (QStringList& r : m_rows)
+    for (GridRow& r : m_rows)
         if (r.size() > columns)
-            r.resize(columns);
+            r = r.truncated(columns);
     m_widths.resize(columns, kDefaultWidth);
     ++m_changes;
     Q_EMIT tableReset();
@@ -48,18 +50,12 @@ QString GridTable::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
         return {};
-    return at(m_rows[row], column);
-}
-
-const QString& GridTable::at(const QStringList& row, int column)
-{
-    static const QString empty;
-    return column < row.size() ? row[column] : empty;
+    return m_rows[row].cell(column);
 }
 
 QStringList GridTable::row(int row) const
 {
-    QStringList cells = m_rows.value(row);
+    QStringList cells = m_rows.value(row).cells();
     cells.resize(m_columns);
     return cells;
 }
@@ -68,12 +64,10 @@ void GridTable::setCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
         return;
-    if (at(m_rows[row], column) == text)
+    GridRow& cells = m_rows[row];
+    if (cells.cell(column) == text)
         return;
-    QStringList& cells = m_rows[row];
-    if (cells.size() <= column)
-        cells.resize(m_columns);
-    cells[column] = text;
+    cells = cells.withCell(column, text);
     ++m_changes;
     if (!m_narrowText.isEmpty())
         m_hiddenStale = true;
@@ -144,7 +138,7 @@ void GridTable::clampCurrent()
 void GridTable::insertRow(int before)
 {
     before = std::clamp(before, 1, rowCount());
-    m_rows.insert(before, QStringList());
+    m_rows.insert(before, GridRow());
     ++m_changes;
     // The cursor stays on its record.
     const bool moved = before <= m_currentRow;
@@ -160,10 +154,7 @@ void GridTable::insertRow(int before)
 
 void GridTable::appendRow(const QStringList& cells)
 {
-    QStringList r = cells;
-    if (r.size() > m_columns)
-        r.resize(m_columns);
-    m_rows.append(r);
+    m_rows.append(GridRow(cells.mid(0, m_columns)));
     ++m_changes;
     reapplyNarrowDown();
     Q_EMIT tableReset();
@@ -219,15 +210,18 @@ void GridTable::sortByColumn(int column, Qt::SortOrder sortOrder)
     // Rows are sorted by their numbers, so the cursor can follow its record to its new place.
     QList<int> order(rowCount() - 1);
     std::iota(order.begin(), order.end(), 1);
-    auto less = [this, column](int a, int b) {
-        return QString::compare(at(m_rows[a], column), at(m_rows[b], column), Qt::CaseInsensitive) <
-               0;
+    // The column's texts are decoded once, not at every comparison.
+    QStringList keys(rowCount());
+    for (int r = 1; r < rowCount(); ++r)
+        keys[r] = m_rows[r].cell(column);
+    auto less = [&keys](int a, int b) {
+        return QString::compare(keys[a], keys[b], Qt::CaseInsensitive) < 0;
     };
     if (sortOrder == Qt::AscendingOrder)
         std::stable_sort(order.begin(), order.end(), less);
     else
         std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
-    QList<QStringList> sorted;
+    GridRows sorted;
     sorted.reserve(rowCount());
     sorted.append(std::move(m_rows[0]));
     int current = m_currentRow;
@@ -403,6 +397,117 @@ private:
 #endif
 };
 
+// The characters beyond ASCII that fold onto each ASCII character, in UTF-8.
+const std::array<QList<QByteArray>, 128>& nonAsciiFoldingsUtf8()
+{
+    static const std::array<QList<QByteArray>, 128> table = [] {
+        std::array<QList<QByteArray>, 128> t;
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f < 0x80 && !QChar::isSurrogate(c))
+                t[f] << QString(QChar(c)).toUtf8();
+        }
+        return t;
+    }();
+    return table;
+}
+
+// CellMatcher's decision over the cells of a packed row. An ASCII search text is looked for
+// in the row's UTF-8 bytes as they are, which decides the same as the scan of UTF-16 text
+// unless the row holds one of the few characters beyond ASCII that fold onto ASCII (the
+// Kelvin sign, the long s); those rows, and all rows for any other search text, are decoded
+// cell by cell into one reused buffer.
+class RowMatcher
+{
+public:
+    explicit RowMatcher(const QString& text) : m_cells(text)
+    {
+        m_ascii = true;
+        for (const QChar ch : text)
+            if (ch.unicode() >= 0x80)
+                m_ascii = false;
+        if (!m_ascii)
+            return;
+        m_needle = text.toLatin1().toLower();
+        for (const char c : m_needle) {
+            const char folded = char(QChar::toCaseFolded(char32_t(c)));
+            for (const QByteArray& trap : nonAsciiFoldingsUtf8()[uchar(folded)])
+                if (!m_traps.contains(trap))
+                    m_traps << trap;
+        }
+        for (qsizetype k = 1; k < m_needle.size(); ++k)
+            if (rarity(char16_t(m_needle[k])) > rarity(char16_t(m_needle[m_anchor])))
+                m_anchor = k;
+        m_key = uchar(m_needle[m_anchor]);
+        m_caseBit = m_key >= 'a' && m_key <= 'z' ? 0x20 : 0;
+    }
+
+    bool matches(const GridRow& row)
+    {
+        const QByteArrayView text = row.text();
+        if (m_ascii && !holdsTrap(text))
+            return matchesBytes(row, text);
+        if (m_buffer.size() < text.size())
+            m_buffer.resize(text.size());
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QChar* end = m_decoder.appendToBuffer(m_buffer.data(), row.utf8(c));
+            if (m_cells.matches(QStringView(m_buffer.constData(), end)))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool holdsTrap(QByteArrayView text) const
+    {
+        for (const QByteArray& trap : m_traps)
+            if (text.size() >= trap.size() &&
+                memmem(text.data(), text.size(), trap.constData(), trap.size()))
+                return true;
+        return false;
+    }
+
+    // A match must lie within one cell.
+    bool matchesBytes(const GridRow& row, QByteArrayView text) const
+    {
+        const auto* h = reinterpret_cast<const uchar*>(text.data());
+        const qsizetype m = m_needle.size();
+        const qsizetype last = text.size() - m;
+        qsizetype cell = 0;
+        qsizetype cellEnd = last < 0 ? 0 : row.end(0);
+        for (qsizetype start = 0; start <= last; ++start) {
+            if ((h[start + m_anchor] | m_caseBit) != m_key || !matchesAt(h + start))
+                continue;
+            while (cellEnd <= start)
+                cellEnd = row.end(++cell);
+            if (start + m <= cellEnd)
+                return true;
+        }
+        return false;
+    }
+
+    bool matchesAt(const uchar* h) const
+    {
+        for (qsizetype k = 0; k < m_needle.size(); ++k) {
+            const uchar c = h[k];
+            if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != uchar(m_needle[k]))
+                return false;
+        }
+        return true;
+    }
+
+    CellMatcher m_cells;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                       QStringDecoder::Flag::Stateless};
+    QString m_buffer;
+    bool m_ascii = false;
+    QByteArray m_needle;
+    QList<QByteArray> m_traps;
+    qsizetype m_anchor = 0;
+    uchar m_key = 0;
+    uchar m_caseBit = 0;
+};
+
 } // namespace
 
 void GridTable::narrowDown(const QString& text)
@@ -418,20 +523,14 @@ void GridTable::narrowDown(const QString& text)
     }
     if (m_hidden.size() != rowCount())
         m_hidden.fill(false, rowCount());
-    const CellMatcher matcher(text);
-    const QList<QStringList>& rows = m_rows;
+    RowMatcher matcher(text);
+    const GridRows& rows = m_rows;
     bool* hidden = m_hidden.data();
     for (qsizetype r = 1; r < rows.size(); ++r) {
         // A longer search text can only hide more rows: rows already hidden stay hidden.
         if (refines && hidden[r])
             continue;
-        bool found = false;
-        for (const QString& c : rows[r])
-            if (matcher.matches(c)) {
-                found = true;
-                break;
-            }
-        hidden[r] = !found;
+        hidden[r] = !matcher.matches(rows[r]);
     }
     Q_EMIT rowVisibilityChanged();
 }
@@ -448,11 +547,20 @@ void GridTable::reapplyNarrowDown()
     narrowDown(text);
 }
 
-void GridTable::replaceRows(QList<QStringList>&& rows, int columns)
+void GridTable::replaceRows(const QList<QStringList>& rows, int columns)
+{
+    GridRows packed;
+    packed.reserve(rows.size());
+    for (const QStringList& r : rows)
+        packed.append(GridRow(r));
+    replaceRows(std::move(packed), columns);
+}
+
+void GridTable::replaceRows(GridRows rows, int columns)
 {
     m_rows = std::move(rows);
     if (m_rows.isEmpty())
-        m_rows.append(QStringList());
+        m_rows.append(GridRow());
     m_columns = std::max({1, columns, m_designColumns});
     ++m_changes;
     m_widths.resize(m_columns, kDefaultWidth);

@@ -6,6 +6,8 @@
 //
 // Cells are addressed (row, column) as Qt does. A row holds only the cells it was given (a
 // short record of a file costs no more than its text); a cell beyond them reads as empty.
+#include "store/GridRow.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -67,9 +69,11 @@ public:
     bool isRowHidden(int row) const;
 
     // Replaces every row at once (the file reader's entry point); emits one reset.
-    void replaceRows(QList<QStringList>&& rows, int columns);
-    // The rows as held: a row may be shorter than the column count.
-    const QList<QStringList>& rows() const { return m_rows; }
+    void replaceRows(GridRows rows, int columns);
+    void replaceRows(const QList<QStringList>& rows, int columns);
+    // The rows as held: a row may be shorter than the column count. A copy is cheap (shared
+    // until either side changes), so an operation can keep it to put the rows back.
+    const GridRows& rows() const { return m_rows; }
 
     // Whether cells or rows changed since markUnchanged (widths, cursor and search do not
     // count), so the close can write every table a page changed.
@@ -88,9 +92,7 @@ Q_SIGNALS:
 private:
     void clampCurrent();
     void reapplyNarrowDown();
-    static const QString& at(const QStringList& row, int column);
-
-    QList<QStringList> m_rows;
+    GridRows m_rows;
     QList<int> m_widths;
     QList<bool> m_hidden;
     QString m_narrowText;

@@ -236,7 +236,7 @@ bool RecordForm::DeleteRecord()
     const int top = m_table.selectionTop();
     const int bottom = m_table.selectionBottom();
     // The rows as they were, shared rather than copied, put back whole if the save fails.
-    QList<QStringList> before = m_table.rows();
+    GridRows before = m_table.rows();
 
     m_table.removeSelectedRows();
     if (!m_table.hasDataRow())
@@ -262,7 +262,7 @@ bool RecordForm::RemoveCurrentRow()
     const int current = m_table.currentRow();
     const int top = m_table.selectionTop();
     const int bottom = m_table.selectionBottom();
-    QList<QStringList> before = m_table.rows();
+    GridRows before = m_table.rows();
 
     // Unlike DeleteRecord, the only data row goes too and the header stays alone; such a table
     // is not written until something puts a record back (or the program closes).
@@ -279,7 +279,7 @@ bool RecordForm::RemoveCurrentRow()
     return true;
 }
 
-bool RecordForm::sortAndSave(int column, QList<QStringList> before, int currentBefore,
+bool RecordForm::sortAndSave(int column, GridRows before, int currentBefore,
                              const std::function<bool()>& saveTable)
 {
     const Hold hold(*this);

@@ -6,6 +6,8 @@
 // Every operation that changes the table saves it at once. When that save fails the error is
 // shown (by SaveTable) and the rows the operation touched are put back, so the table in memory
 // and the file on disk both stay as they were.
+#include "store/GridRow.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -102,7 +104,7 @@ public:
     // current record staying current, and saves when the table has a data row (with saveTable
     // when given, else to the table file). When the save fails the rows and the cursor go back
     // to `before` and currentBefore. The fields stay as they are either way.
-    bool sortAndSave(int column, QList<QStringList> before, int currentBefore,
+    bool sortAndSave(int column, GridRows before, int currentBefore,
                      const std::function<bool()>& saveTable = {});
 
 Q_SIGNALS:

@@ -6,8 +6,12 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <deque>
-#include <vector>
+#include <bit>
+#include <string>
+#include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace duv {
 
@@ -40,91 +44,107 @@ int countOutsideStretches(QStringView text, QChar ch)
     return count;
 }
 
-// The cell text of a quoted stretch: doubled quotes stand for one, line tabs for breaks.
-QString unquoteDoubled(QStringView text)
+// Records are read from the file's UTF-8 bytes. Every character that means something to the
+// format is ASCII, and no byte of a longer UTF-8 sequence is, so the bytes split exactly as the
+// text would; each cell goes straight into its row's block (store/GridRow.h).
+using Bytes = std::string_view;
+constexpr char kQuoteByte = '"';
+constexpr char kLineTabByte = '\v';
+
+qsizetype find(Bytes text, char c, qsizetype from)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        *d++ = c;
-        if (c == kQuote && i + 1 < n && text[i + 1] == kQuote)
-            ++i;
-    }
-    out.truncate(d - out.constData());
-    return out;
+    if (from >= qsizetype(text.size()))
+        return -1;
+    const auto at = text.find(c, size_t(from));
+    return at == Bytes::npos ? -1 : qsizetype(at);
 }
 
-void restoreLineBreaks(QString& cell)
+// Adds a cell: with `unquote`, doubled quotes stand for one; line tabs stand for line breaks.
+void appendCell(GridRow::Builder& cells, Bytes text, bool unquote)
 {
-    if (cell.contains(kLineTab))
-        cell.replace(kLineTab, QStringLiteral("\r\n"));
+    const qsizetype n = qsizetype(text.size());
+    const bool tabs = text.find(kLineTabByte) != Bytes::npos;
+    if (!tabs && (!unquote || text.find(kQuoteByte) == Bytes::npos)) {
+        cells.append(QByteArrayView(text.data(), n));
+        return;
+    }
+    char* d = cells.reserve(tabs ? 2 * n : n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == kLineTabByte) {
+            *d++ = '\r';
+            *d++ = '\n';
+            continue;
+        }
+        *d++ = c;
+        if (unquote && c == kQuoteByte && i + 1 < n && text[i + 1] == kQuoteByte)
+            ++i;
+    }
+    cells.endCell(d);
 }
 
 // Index of the quote that closes a quoted cell whose text starts at `from`, or -1.
-qsizetype closingQuote(QStringView rec, qsizetype from)
+qsizetype closingQuote(Bytes rec, qsizetype from)
 {
-    const qsizetype n = rec.size();
-    qsizetype i = rec.indexOf(kQuote, from);
+    const qsizetype n = qsizetype(rec.size());
+    qsizetype i = find(rec, kQuoteByte, from);
     while (i >= 0) {
         qsizetype j = i;
-        while (j < n && rec[j] == kQuote)
+        while (j < n && rec[j] == kQuoteByte)
             ++j;
         if (j == n)
             return n - 1;
         if ((j - i) % 2 == 1)
             return j - 1;
-        i = rec.indexOf(kQuote, j);
+        i = find(rec, kQuoteByte, j);
     }
     return -1;
 }
 
 // Splits one record into cells. `openEnded` marks the file's last record when its quotes
 // never balance: a quoted cell without closing quote then keeps the rest of the record.
-void splitRecord(QStringView rec, QChar delim, bool openEnded, QStringList& cells)
+// `delim` 0: the record is one cell.
+void splitRecord(Bytes rec, char delim, bool openEnded, GridRow::Builder& cells)
 {
-    const qsizetype n = rec.size();
+    const qsizetype n = qsizetype(rec.size());
     qsizetype pos = 0;
-    qsizetype next = delim.isNull() ? -1 : rec.indexOf(delim, pos);
+    qsizetype next = delim ? find(rec, delim, pos) : -1;
     while (next >= 0) {
-        while (pos < n && rec[pos] == u' ')
+        while (pos < n && rec[pos] == ' ')
             ++pos;
-        if (pos < n && rec[pos] == kQuote) {
+        if (pos < n && rec[pos] == kQuoteByte) {
             const qsizetype close = closingQuote(rec, pos + 1);
             if (close >= 0) {
-                cells << unquoteDoubled(rec.mid(pos + 1, close - pos - 1));
-                const qsizetype after = rec.indexOf(delim, close + 1);
+                appendCell(cells, rec.substr(pos + 1, close - pos - 1), true);
+                const qsizetype after = find(rec, delim, close + 1);
                 pos = after < 0 ? n : after + 1;
             } else if (openEnded) {
-                cells << unquoteDoubled(rec.mid(pos + 1));
+                appendCell(cells, rec.substr(pos + 1), true);
                 pos = n;
             } else {
-                cells << QString();
-                pos = rec.indexOf(delim, pos) + 1;
+                appendCell(cells, {}, false);
+                pos = find(rec, delim, pos) + 1;
             }
         } else {
-            const qsizetype at = rec.indexOf(delim, pos);
-            cells << rec.mid(pos, at - pos).toString();
+            const qsizetype at = find(rec, delim, pos);
+            appendCell(cells, rec.substr(pos, at - pos), false);
             pos = at + 1;
         }
-        next = pos < n ? rec.indexOf(delim, pos) : -1;
+        next = pos < n ? find(rec, delim, pos) : -1;
     }
     if (pos < n) {
-        QStringView last = rec.mid(pos);
-        while (!last.isEmpty() && last.front() == u' ')
-            last = last.mid(1);
-        if (!last.isEmpty() && last.front() == kQuote) {
-            last = last.mid(1);
-            if (!last.isEmpty() && last.back() == kQuote)
-                last.chop(1);
-            cells << unquoteDoubled(last);
+        Bytes last = rec.substr(pos);
+        while (!last.empty() && last.front() == ' ')
+            last.remove_prefix(1);
+        if (!last.empty() && last.front() == kQuoteByte) {
+            last.remove_prefix(1);
+            if (!last.empty() && last.back() == kQuoteByte)
+                last.remove_suffix(1);
+            appendCell(cells, last, true);
         } else {
-            cells << last.toString();
+            appendCell(cells, last, false);
         }
     }
-    for (QString& c : cells)
-        restoreLineBreaks(c);
 }
 
 // Walks a file's text record by record: physical lines (ended by CR, LF or CR LF), joined
@@ -132,28 +152,28 @@ void splitRecord(QStringView rec, QChar delim, bool openEnded, QStringList& cell
 class RecordReader
 {
 public:
-    explicit RecordReader(QStringView text) : m_all(text) {}
+    explicit RecordReader(Bytes text) : m_all(text) {}
 
     // False at the end. `openEnded` is set for a last record whose quotes never balance.
-    bool next(QStringView* record, bool* openEnded)
+    bool next(Bytes* record, bool* openEnded)
     {
         *openEnded = false;
-        if (m_pos >= m_all.size())
+        if (m_pos >= qsizetype(m_all.size()))
             return false;
-        QStringView line;
+        Bytes line;
         qsizetype quotes = readLine(&line);
         if (quotes % 2 == 0) {
             *record = line;
             return true;
         }
-        m_joined = line.toString();
+        m_joined.assign(line);
         while (quotes % 2 == 1) {
-            if (m_pos >= m_all.size()) {
+            if (m_pos >= qsizetype(m_all.size())) {
                 *openEnded = true;
                 break;
             }
             quotes += readLine(&line);
-            m_joined += QStringLiteral("\r\n");
+            m_joined += "\r\n";
             m_joined += line;
         }
         *record = m_joined;
@@ -162,39 +182,116 @@ public:
 
 private:
     // The next physical line; returns its count of double quotes.
-    qsizetype readLine(QStringView* line)
+    qsizetype readLine(Bytes* line)
     {
-        const qsizetype n = m_all.size();
+        const qsizetype n = qsizetype(m_all.size());
+        const char* p = m_all.data();
         qsizetype end = m_pos, quotes = 0;
-        for (; end < n; ++end) {
-            const QChar c = m_all[end];
-            if (c == u'\r' || c == u'\n')
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: where the line ends, and how many quotes come before.
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        const __m128i quote = _mm_set1_epi8(kQuoteByte);
+        for (; end + 16 <= n; end += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end));
+            const unsigned breaks = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            unsigned quoted = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+            if (breaks) {
+                const int at = std::countr_zero(breaks);
+                quoted &= (1u << at) - 1;
+                quotes += std::popcount(quoted);
+                end += at;
                 break;
-            if (c == kQuote)
+            }
+            quotes += std::popcount(quoted);
+        }
+        if (end >= n || (p[end] != '\r' && p[end] != '\n'))
+#endif
+        for (; end < n; ++end) {
+            const char c = p[end];
+            // One comparison lets nearly every byte pass: all three are below '#'.
+            if (uchar(c) > uchar('"'))
+                continue;
+            if (c == '\r' || c == '\n')
+                break;
+            if (c == kQuoteByte)
                 ++quotes;
         }
-        *line = m_all.mid(m_pos, end - m_pos);
+        *line = m_all.substr(m_pos, end - m_pos);
         m_pos = end;
-        if (m_pos < n && m_all[m_pos] == u'\r')
+        if (m_pos < n && p[m_pos] == '\r')
             ++m_pos;
-        if (m_pos < n && m_all[m_pos] == u'\n')
+        if (m_pos < n && p[m_pos] == '\n')
             ++m_pos;
         return quotes;
     }
 
-    QStringView m_all;
+    Bytes m_all;
     qsizetype m_pos = 0;
-    QString m_joined;
+    std::string m_joined;
 };
 
-// About what a row of cells costs in memory (list slot, array, string headers, text).
-qsizetype rowCost(const QStringList& cells)
+// About what a row costs in memory: its list slot and block header, the cell ends, the text.
+qsizetype rowCost(const GridRow& row)
 {
-    qsizetype bytes = 64 + 24 * cells.size();
-    for (const QString& c : cells)
-        if (!c.isEmpty())
-            bytes += 32 + 2 * c.size();
-    return bytes;
+    return 72 + 4 * row.size() + row.text().size();
+}
+
+// Reads the records of UTF-8 text (without mark) as a table designed with `designColumns`.
+TableFileContent decodeRecords(Bytes text, int designColumns)
+{
+    TableFileContent content;
+    content.result = LoadResult::Empty;
+    if (text.empty())
+        return content;
+
+    // The delimiter comes from the first two records. A table designed with one column has
+    // none: its cells, such as file paths ("shaq-front.jpg"), hold candidates that would split
+    // them.
+    char delim = 0;
+    if (designColumns > 1) {
+        RecordReader reader(text);
+        Bytes record;
+        bool openEnded = false;
+        if (!reader.next(&record, &openEnded))
+            return content;
+        const QString first = CellText(QByteArrayView(record.data(), qsizetype(record.size())));
+        if (!reader.next(&record, &openEnded))
+            record = Bytes();
+        delim = char(
+            DetectDelimiter(first, CellText(QByteArrayView(record.data(), qsizetype(record.size()))))
+                .unicode());
+    }
+
+    // Whatever the file's shape, the table may take only a small multiple of its size; a file
+    // that would need more is refused before it takes the memory.
+    const qsizetype budget = qsizetype(64) * 1024 * 1024 + 6 * qsizetype(text.size());
+    qsizetype cost = 0;
+
+    GridRows& rows = content.rows;
+    int columns = designColumns;
+    RecordReader reader(text);
+    Bytes record;
+    bool openEnded = false;
+    GridRow::Builder cells;
+    while (reader.next(&record, &openEnded)) {
+        splitRecord(record, delim, openEnded, cells);
+        columns = std::max(columns, int(cells.count()));
+        rows.append(cells.take());
+        cost += rowCost(rows.back());
+        if (cost > budget) {
+            content.result = LoadResult::Unreadable;
+            content.error = QStringLiteral("its records would take far more memory than a table "
+                                           "of its size may (stopped after %1 records)")
+                                .arg(rows.size() - 1);
+            content.rows.clear();
+            return content;
+        }
+    }
+    if (!rows.isEmpty())
+        content.result = LoadResult::Loaded;
+    content.columns = columns;
+    return content;
 }
 
 } // namespace
@@ -239,90 +336,65 @@ QChar DetectDelimiter(QStringView first, QStringView second)
     return delim;
 }
 
+TableFileContent ReadTableFile(const QString& path, int designColumns)
+{
+    TableFileContent content;
+    // Far beyond any household's table; reading it whole could take the computer's memory.
+    constexpr qint64 kLargestTable = qint64(1) << 30;
+    if (QFileInfo(path).size() > kLargestTable) {
+        content.result = LoadResult::Unreadable;
+        content.error = QStringLiteral("the file is too large for a table (%1 bytes)")
+                            .arg(QFileInfo(path).size());
+        return content;
+    }
+    auto bytes = ReadFileBytes(path, &content.error);
+    if (!bytes) {
+        content.result =
+            content.error.isEmpty() ? LoadResult::Missing : LoadResult::Unreadable;
+        return content;
+    }
+    // Nearly every file is UTF-8 without a mark and is split as it is; any other encoding is
+    // converted to UTF-8 first.
+    if (DetectEncoding(*bytes) != TextEncoding::Utf8)
+        *bytes = DecodeText(*bytes).toUtf8();
+    return decodeRecords(Bytes(bytes->constData(), size_t(bytes->size())), designColumns);
+}
+
+LoadResult ApplyTableFile(GridTable& table, TableFileContent&& content, QString* error)
+{
+    if (content.result != LoadResult::Loaded) {
+        if (error && !content.error.isEmpty())
+            *error = content.error;
+        return content.result;
+    }
+    // A short record keeps the cells the table already had beyond it.
+    const GridRows& old = table.rows();
+    GridRows& rows = content.rows;
+    const qsizetype kept = std::min(old.size(), rows.size());
+    for (qsizetype r = 0; r < kept; ++r) {
+        if (old[r].size() <= rows[r].size())
+            continue;
+        GridRow::Builder merged;
+        for (qsizetype c = 0; c < old[r].size(); ++c)
+            merged.append(c < rows[r].size() ? rows[r].utf8(c) : old[r].utf8(c));
+        rows[r] = merged.take();
+    }
+    table.replaceRows(std::move(rows), content.columns);
+    return LoadResult::Loaded;
+}
+
 LoadResult DecodeTableInto(GridTable& table, const QString& text, QString* error)
 {
-    if (text.isEmpty())
-        return LoadResult::Empty;
-
-    // The delimiter comes from the first two records. A table designed with one column has
-    // none: its cells, such as file paths ("shaq-front.jpg"), hold candidates that would split
-    // them.
-    QChar delim;
-    if (table.designColumnCount() > 1) {
-        RecordReader reader(text);
-        QStringView record;
-        bool openEnded = false;
-        if (!reader.next(&record, &openEnded))
-            return LoadResult::Empty;
-        const QString first = record.toString();
-        if (!reader.next(&record, &openEnded))
-            record = QStringView();
-        delim = DetectDelimiter(first, record);
-    }
-
-    // Whatever the file's shape, the table may take only a small multiple of its size; a file
-    // that would need more is refused before it takes the memory.
-    const qsizetype budget = qsizetype(64) * 1024 * 1024 + 12 * text.size();
-    qsizetype cost = 0;
-
-    QList<QStringList> rows;
-    const QList<QStringList>& old = table.rows();
-    int columns = table.designColumnCount();
-    RecordReader reader(text);
-    QStringView record;
-    bool openEnded = false;
-    QStringList cells;
-    while (reader.next(&record, &openEnded)) {
-        cells.clear();
-        splitRecord(record, delim, openEnded, cells);
-        cost += rowCost(cells);
-        if (cost > budget) {
-            if (error)
-                *error = QStringLiteral("its records would take far more memory than a table "
-                                        "of its size may (stopped after %1 records)")
-                             .arg(rows.size());
-            return LoadResult::Unreadable;
-        }
-        columns = std::max(columns, int(cells.size()));
-        // A short record keeps the cells the table already had beyond it.
-        const qsizetype r = rows.size();
-        if (r < old.size() && old[r].size() > cells.size()) {
-            QStringList row = old[r];
-            for (qsizetype c = 0; c < cells.size(); ++c)
-                row[c] = std::move(cells[c]);
-            rows.append(std::move(row));
-        } else {
-            rows.append(std::move(cells));
-            cells = QStringList();
-            cells.reserve(columns);
-        }
-    }
-    if (rows.isEmpty())
-        return LoadResult::Empty;
-    table.replaceRows(std::move(rows), columns);
-    return LoadResult::Loaded;
+    const QByteArray utf8 = text.toUtf8();
+    return ApplyTableFile(table,
+                          decodeRecords(Bytes(utf8.constData(), size_t(utf8.size())),
+                                        table.designColumnCount()),
+                          error);
 }
 
 LoadResult LoadTable(GridTable& table, const QString& path, QString* error)
 {
-    // Far beyond any household's table; reading it whole could take the computer's memory.
-    constexpr qint64 kLargestTable = qint64(1) << 30;
-    if (QFileInfo(path).size() > kLargestTable) {
-        if (error)
-            *error = QStringLiteral("the file is too large for a table (%1 bytes)")
-                         .arg(QFileInfo(path).size());
-        return LoadResult::Unreadable;
-    }
-    QString readError;
-    const auto bytes = ReadFileBytes(path, &readError);
-    if (!bytes) {
-        if (error)
-            *error = readError;
-        return readError.isEmpty() ? LoadResult::Missing : LoadResult::Unreadable;
-    }
-    if (bytes->isEmpty())
-        return LoadResult::Empty;
-    return DecodeTableInto(table, DecodeText(*bytes), error);
+    return ApplyTableFile(table, ReadTableFile(path, table.designColumnCount()), error);
 }
 
 LoadResult ReloadTable(GridTable& table, const QString& path, QString* error,
@@ -331,7 +403,7 @@ LoadResult ReloadTable(GridTable& table, const QString& path, QString* error,
     GridTable fresh(table.designColumnCount(), table.fixedColumns());
     const LoadResult result = load ? load(fresh, path, error) : LoadTable(fresh, path, error);
     if (result == LoadResult::Loaded)
-        table.replaceRows(QList<QStringList>(fresh.rows()), fresh.columnCount());
+        table.replaceRows(fresh.rows(), fresh.columnCount());
     return result;
 }
 
@@ -388,43 +460,14 @@ QString encodeCell(QStringView text, bool guard)
     return t;
 }
 
-// Appends text as UTF-8; a lone surrogate (from a damaged UTF-16 file) becomes U+FFFD. With
-// stopAtSpecial, a character that needs quoting stops it: nothing is appended and it returns
-// false.
-bool appendUtf8(QByteArray& out, QStringView text, bool stopAtSpecial)
+// Whether a cell's UTF-8 text goes into a record as it is: anything else is enclosed.
+bool isPlain(QByteArrayView utf8)
 {
-    const qsizetype n = text.size();
-    const char16_t* p = text.utf16();
-    const qsizetype at = out.size();
-    out.resize(at + 3 * n); // the most a UTF-16 unit takes in UTF-8
-    char* d = out.data() + at;
-    for (qsizetype i = 0; i < n;) {
-        char32_t c = p[i++];
-        if (c < 0x80) {
-            if (stopAtSpecial && (c == u'"' || c == u',' || c == u'\r' || c == u'\n')) {
-                out.resize(at);
-                return false;
-            }
-            *d++ = char(c);
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(p[i]))
-            c = QChar::surrogateToUcs4(char16_t(c), p[i++]);
-        else if (QChar::isSurrogate(c))
-            c = 0xFFFD;
-        if (c < 0x800) {
-            *d++ = char(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            *d++ = char(0xE0 | (c >> 12));
-            *d++ = char(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            *d++ = char(0xF0 | (c >> 18));
-            *d++ = char(0x80 | ((c >> 12) & 0x3F));
-            *d++ = char(0x80 | ((c >> 6) & 0x3F));
-        }
-        *d++ = char(0x80 | (c & 0x3F));
-    }
-    out.resize(d - out.data());
+    if (utf8.isEmpty() || utf8.front() == ' ')
+        return false;
+    for (const char c : utf8)
+        if (c == '"' || c == ',' || c == '\r' || c == '\n')
+            return false;
     return true;
 }
 
@@ -434,20 +477,21 @@ struct RecordFormat
     bool guard = false;
 };
 
-void appendRecord(QByteArray& out, const QStringList& row, int columns, RecordFormat format)
+void appendRecord(QByteArray& out, const GridRow& row, int columns, RecordFormat format)
 {
     const bool utf8 = format.encoding != TextEncoding::Windows1252;
     for (int c = 0; c < columns; ++c) {
         if (c > 0)
             out += ',';
-        const QString& cell = c < row.size() ? row[c] : QString();
-        // Plain cells, nearly all of them, go straight to UTF-8.
-        if (utf8 && !format.guard && !cell.isEmpty() && cell.front() != u' ' &&
-            appendUtf8(out, cell, true))
+        const QByteArrayView cell = row.utf8(c);
+        // Plain cells, nearly all of them, are copied as they are held.
+        if (utf8 && !format.guard && isPlain(cell)) {
+            out += cell;
             continue;
-        const QString encoded = encodeCell(cell, format.guard);
+        }
+        const QString encoded = encodeCell(CellText(cell), format.guard);
         if (utf8)
-            appendUtf8(out, encoded, false);
+            out += encoded.toUtf8();
         else
             out += EncodeTextField(encoded, format.encoding);
     }
@@ -486,15 +530,11 @@ RecordFormat recordFormat(const GridTable& table, const QString& path)
     bool fits = true;
     const TextEncoding kept = ExistingFileEncoding(path);
     if (kept == TextEncoding::Windows1252)
-        for (const QStringList& row : table.rows()) {
-            for (const QString& cell : row)
-                if (!FitsWindows1252(cell)) {
-                    fits = false;
-                    break;
-                }
-            if (!fits)
+        for (const GridRow& row : table.rows())
+            if (!FitsWindows1252(CellText(row.text()))) {
+                fits = false;
                 break;
-        }
+            }
     const QString firstCell = table.cell(0, 0);
     format.encoding =
         WritingEncoding(kept, fits, firstCell.isEmpty() ? QChar() : firstCell.front());
@@ -512,12 +552,11 @@ QByteArray EncodeTable(const GridTable& table)
 {
     QByteArray out;
     qsizetype estimate = 0;
-    for (const QStringList& row : table.rows())
-        for (const QString& c : row)
-            estimate += c.size() + 3;
+    for (const GridRow& row : table.rows())
+        estimate += row.text().size() + 3 * table.columnCount();
     out.reserve(estimate + table.rowCount() * 2);
     const RecordFormat format{TextEncoding::Utf8, needsGuard(table)};
-    for (const QStringList& row : table.rows())
+    for (const GridRow& row : table.rows())
         appendRecord(out, row, table.columnCount(), format);
     return out;
 }
@@ -533,7 +572,7 @@ bool WriteTableFile(const GridTable& table, const QString& path, QString* error)
     slice.reserve(kSlice + kSlice / 4);
     if (format.encoding == TextEncoding::Utf8WithMark)
         slice += "\xEF\xBB\xBF";
-    const QList<QStringList>& rows = table.rows();
+    const GridRows& rows = table.rows();
     for (qsizetype r = 0; ok && r < rows.size(); ++r) {
         appendRecord(slice, rows[r], table.columnCount(), format);
         if (slice.size() >= kSlice || r + 1 == rows.size()) {

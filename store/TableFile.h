@@ -1,5 +1,7 @@
 #pragma once
 // The comma-separated table files and the shared append operation.
+#include "store/GridRow.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +16,21 @@ enum class LoadResult { Loaded, Missing, Empty, Unreadable };
 // leaves the table as it was; so does a file that would take more memory than a small
 // multiple of its size (Unreadable, with the reason).
 LoadResult LoadTable(GridTable& table, const QString& path, QString* error = nullptr);
+
+// A table file read into rows that belong to no table yet: reading touches no table, so files
+// can be read on any thread, and only ApplyTableFile runs on the table's own thread.
+struct TableFileContent
+{
+    LoadResult result = LoadResult::Missing;
+    QString error;
+    GridRows rows;
+    int columns = 0;
+};
+// The records of the file at path for a table designed with that many columns.
+TableFileContent ReadTableFile(const QString& path, int designColumns);
+// Puts what was read into the table as LoadTable does (LoadTable is the two in one).
+LoadResult ApplyTableFile(GridTable& table, TableFileContent&& content, QString* error = nullptr);
+
 using TableLoader = std::function<LoadResult(GridTable&, const QString& path, QString* error)>;
 // Reads a file as a new table for one that already holds rows (an import, a restore): unlike
 // LoadTable, no cell of the old rows survives where a record is shorter. The table changes only

@@ -840,7 +840,7 @@ void TableFileTest::rowsHoldOnlyTheirOwnCells()
     QCOMPARE(table.columnCount(), 8000);
     QCOMPARE(table.rowCount(), 8001);
     qsizetype held = 0;
-    for (const QStringList& row : table.rows())
+    for (const GridRow& row : table.rows())
         held += row.size();
     QVERIFY2(held < 8000 + 3 * 8000, qPrintable(QString::number(held)));
     QCOMPARE(table.cell(5, 0), QStringLiteral("x"));

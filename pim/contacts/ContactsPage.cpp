@@ -361,7 +361,7 @@ void ContactsPage::clearForm()
     m_form->forgetRecord();
 }
 
-bool ContactsPage::sortAndSave(const QList<QStringList>& before, int currentBefore)
+bool ContactsPage::sortAndSave(const GridRows& before, int currentBefore)
 {
     return m_form->sortAndSave(ColFullName, before, currentBefore, [this] {
         if (!SaveTable(m_contacts, m_form->tableFilePath()))
@@ -374,7 +374,7 @@ bool ContactsPage::sortAndSave(const QList<QStringList>& before, int currentBefo
 
 void ContactsPage::addContact()
 {
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
     {
         const RecordForm::Hold hold(*m_form);
@@ -396,7 +396,7 @@ void ContactsPage::editContact()
         dialogs().showMessage(kSelectToSave);
         return;
     }
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     for (int column = 0; column < ColumnCount; ++column)
         m_contacts.setCell(row, column, RecordForm::fieldText(m_fields[column]));
     if (!sortAndSave(before, row))
@@ -413,7 +413,7 @@ void ContactsPage::deleteContact()
         return;
     }
     const QString photo = m_contacts.cell(row, ColPicture);
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     // The only contact goes too; the header row stays alone and the file keeps the old row
     // until the close writes the table.
     {

@@ -9,6 +9,7 @@
 // messages; the card replaces the summary box.
 #include "services/PageHost.h"
 #include "services/PictureStrip.h"
+#include "store/GridRow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -95,7 +96,7 @@ private:
     int selectedRow() const;
     // Sorts by name and writes the file when the table has a data row; on a failed write the
     // rows go back to what they were before the operation.
-    bool sortAndSave(const QList<QStringList>& before, int currentBefore);
+    bool sortAndSave(const GridRows& before, int currentBefore);
     VCardBinding vcardBinding() const;
 
     GridTable& m_contacts;

@@ -298,7 +298,7 @@ void DiaryPage::addImage()
 // ---------------------------------------------------------------------------------------------
 // Changing the table
 
-bool DiaryPage::sortAndSave(const QList<QStringList>& before, int currentBefore)
+bool DiaryPage::sortAndSave(const GridRows& before, int currentBefore)
 {
     return m_form->sortAndSave(ColName, before, currentBefore, [this] {
         if (!SaveTable(m_diary, DataPath(kTableFile)))
@@ -312,7 +312,7 @@ void DiaryPage::addNote()
 {
     if (!m_unlocked)
         return;
-    const QList<QStringList> before = m_diary.rows();
+    const GridRows before = m_diary.rows();
     const int current = m_diary.currentRow();
     const QStringList texts = {Edit_DiaryName->text() + QStringLiteral(" - ") +
                                    Label_PickDate->text(),
@@ -336,7 +336,7 @@ bool DiaryPage::writeShownNote()
     if (!m_unlocked || !m_form->showsCurrentRecord())
         return false;
     const int row = m_diary.currentRow();
-    const QList<QStringList> before = m_diary.rows();
+    const GridRows before = m_diary.rows();
     m_diary.setCell(row, ColName, Edit_DiaryName->text());
     m_diary.setCell(row, ColText, RecordForm::fieldText(Memo_Diary));
     m_diary.setCell(row, ColPicture, Edit_PicturePath->text());
@@ -370,7 +370,7 @@ void DiaryPage::deleteNote()
         return;
     const RecordForm::Hold hold(*m_form);
     const QString picture = m_diary.cell(row, ColPicture);
-    const QList<QStringList> before = m_diary.rows();
+    const GridRows before = m_diary.rows();
     const int top = m_diary.selectionTop();
     const int bottom = m_diary.selectionBottom();
 
@@ -381,7 +381,7 @@ void DiaryPage::deleteNote()
     m_diary.sortByColumn(ColName);
     // The table is saved before the photo goes: a failed save leaves the note and its photo.
     if (!SaveTable(m_diary, DataPath(kTableFile))) {
-        m_diary.replaceRows(QList<QStringList>(before), m_diary.columnCount());
+        m_diary.replaceRows(before, m_diary.columnCount());
         m_diary.setCurrentRow(row);
         m_diary.setSelection(top, bottom);
         return;

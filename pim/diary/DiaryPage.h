@@ -11,6 +11,7 @@
 // messages; Delete Note removes the note's photo from the strip and moves its file to the
 // trash, and gives the list back an empty row when the last note goes.
 #include "services/PageHost.h"
+#include "store/GridRow.h"
 
 #include <QWidget>
 #include <memory>
@@ -115,7 +116,7 @@ private:
     void showNotePicture();
     // Sorts by name, the current record staying current, and saves when the table has more
     // than the header; on a failed save the rows go back as they were before the operation.
-    bool sortAndSave(const QList<QStringList>& before, int currentBefore);
+    bool sortAndSave(const GridRows& before, int currentBefore);
     // Writes the fields into the note they show and saves; false when they show none.
     bool writeShownNote();
     void mirrorName(const QString& text);

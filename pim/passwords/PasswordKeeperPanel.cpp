@@ -441,7 +441,7 @@ bool PasswordKeeperPanel::save()
     return true;
 }
 
-bool PasswordKeeperPanel::sortAndSave(const QList<QStringList>& before, int currentBefore)
+bool PasswordKeeperPanel::sortAndSave(const GridRows& before, int currentBefore)
 {
     if (!m_form->sortAndSave(ColDescription, before, currentBefore, [this] { return save(); }))
         return false;
@@ -453,7 +453,7 @@ void PasswordKeeperPanel::addPassword()
 {
     if (!m_unlocked)
         return;
-    const QList<QStringList> before = m_passwords.rows();
+    const GridRows before = m_passwords.rows();
     const int current = m_passwords.currentRow();
     {
         // The new record becomes the current one: the fields show it.
@@ -472,7 +472,7 @@ void PasswordKeeperPanel::editPassword()
     if (!m_unlocked || !m_form->showsCurrentRecord())
         return;
     const int row = m_passwords.currentRow();
-    const QList<QStringList> before = m_passwords.rows();
+    const GridRows before = m_passwords.rows();
     const QStringList texts = m_form->recordTexts();
     for (int c = 0; c < ColumnCount; ++c)
         m_passwords.setCell(row, c, texts.at(c));
@@ -496,14 +496,14 @@ void PasswordKeeperPanel::deletePassword()
     if (!dialogs().askYesNo(kDeleteQuestion))
         return;
     const RecordForm::Hold hold(*m_form);
-    const QList<QStringList> before = m_passwords.rows();
+    const GridRows before = m_passwords.rows();
     const int top = m_passwords.selectionTop();
     const int bottom = m_passwords.selectionBottom();
     m_passwords.removeSelectedRows();
     if (!m_passwords.hasDataRow())
         m_passwords.setRowCount(2);
     if (!save()) {
-        m_passwords.replaceRows(QList<QStringList>(before), m_passwords.columnCount());
+        m_passwords.replaceRows(before, m_passwords.columnCount());
         m_passwords.setCurrentRow(row);
         m_passwords.setSelection(top, bottom);
         return;

@@ -3,6 +3,8 @@
 // The panel locks itself whenever a side panel slides out; the master password opens it until
 // the next slide-out. The table is stored protected (pim/PasswordTableFile.h) after every Add,
 // Edit and Delete.
+#include "store/GridRow.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -91,7 +93,7 @@ private:
     void openKeeper();
     // Sorts by description with the given record current, then saves; on a failed save the
     // rows go back to what they were and the error is shown.
-    bool sortAndSave(const QList<QStringList>& before, int currentBefore);
+    bool sortAndSave(const GridRows& before, int currentBefore);
     bool save();
 
     GridTable& m_passwords;
