@@ -200,6 +200,11 @@ void GridTableTest::narrowDownMatching_data()
     QTest::newRow("blank") << QStringList{"two words", ""} << " " << true;
     QTest::newRow("not across cells") << QStringList{"ab", "cd"} << "bc" << false;
     QTest::newRow("second cell") << QStringList{"ab", "cd"} << "CD" << true;
+    QTest::newRow("not across cells after accents")
+        << QStringList{"Café ab", "cd"} << "bc" << false;
+    QTest::newRow("after an empty cell") << QStringList{"", "cd"} << "cd" << true;
+    QTest::newRow("Kelvin sign elsewhere in the row")
+        << QStringList{"\u212A", "monkey"} << "KEY" << true;
     QTest::newRow("Kelvin sign is a k") << QStringList{"300 \u212A", ""} << "0 k" << true;
     QTest::newRow("long s is an s") << QStringList{"Gro\u017F", ""} << "GROS" << true;
     QTest::newRow("accented search text") << QStringList{"ÉCOLE", ""} << "école" << true;
