@@ -45,7 +45,7 @@ QString writePhoto(const VCardContact& c, const QString& folder)
 
 bool isBlankRow(const GridTable& table, int row)
 {
-    for (const QString& cell : table.rows().at(row))
+    for (const QString& cell : table.rows().at(row).cells())
         if (!cell.trimmed().isEmpty())
             return false;
     return true;

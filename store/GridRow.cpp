@@ -52,7 +52,7 @@ QByteArrayView GridRow::text() const
     return n == 0 ? QByteArrayView() : QByteArrayView(textStart(), end(n - 1));
 }
 
-QString CellText(QByteArrayView utf8)
+QString DecodeCell(QByteArrayView utf8)
 {
     // QString::fromUtf8 would drop it.
     if (utf8.startsWith("\xEF\xBB\xBF"))
@@ -62,7 +62,7 @@ QString CellText(QByteArrayView utf8)
 
 QString GridRow::cell(qsizetype column) const
 {
-    return CellText(utf8(column));
+    return DecodeCell(utf8(column));
 }
 
 QStringList GridRow::cells() const

@@ -60,6 +60,6 @@ private:
 using GridRows = QList<GridRow>;
 
 // A cell's text from its UTF-8; a leading U+FEFF is text here, not a mark.
-QString CellText(QByteArrayView utf8);
+QString DecodeCell(QByteArrayView utf8);
 
 } // namespace duv

@@ -255,11 +255,11 @@ TableFileContent decodeRecords(Bytes text, int designColumns)
         bool openEnded = false;
         if (!reader.next(&record, &openEnded))
             return content;
-        const QString first = CellText(QByteArrayView(record.data(), qsizetype(record.size())));
+        const QString first = DecodeCell(QByteArrayView(record.data(), qsizetype(record.size())));
         if (!reader.next(&record, &openEnded))
             record = Bytes();
         delim = char(
-            DetectDelimiter(first, CellText(QByteArrayView(record.data(), qsizetype(record.size()))))
+            DetectDelimiter(first, DecodeCell(QByteArrayView(record.data(), qsizetype(record.size()))))
                 .unicode());
     }
 
@@ -489,7 +489,7 @@ void appendRecord(QByteArray& out, const GridRow& row, int columns, RecordFormat
             out += cell;
             continue;
         }
-        const QString encoded = encodeCell(CellText(cell), format.guard);
+        const QString encoded = encodeCell(DecodeCell(cell), format.guard);
         if (utf8)
             out += encoded.toUtf8();
         else
@@ -531,7 +531,7 @@ RecordFormat recordFormat(const GridTable& table, const QString& path)
     const TextEncoding kept = ExistingFileEncoding(path);
     if (kept == TextEncoding::Windows1252)
         for (const GridRow& row : table.rows())
-            if (!FitsWindows1252(CellText(row.text()))) {
+            if (!FitsWindows1252(DecodeCell(row.text()))) {
                 fits = false;
                 break;
             }

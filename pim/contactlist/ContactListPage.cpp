@@ -351,14 +351,14 @@ void ContactListPage::clearForm()
     m_form->forgetRecord();
 }
 
-bool ContactListPage::saveOrRollBack(const QList<QStringList>& before, int currentBefore)
+bool ContactListPage::saveOrRollBack(const GridRows& before, int currentBefore)
 {
     QString error;
     if (WriteTableFile(m_contacts, m_form->tableFilePath(), &error))
         return true;
     {
         const RecordForm::Hold hold(*m_form);
-        m_contacts.replaceRows(QList<QStringList>(before), m_contacts.columnCount());
+        m_contacts.replaceRows(before, m_contacts.columnCount());
         m_contacts.setCurrentRow(currentBefore);
     }
     dialogs().showError(QStringLiteral("Error saving contacts: ") + error);
@@ -380,7 +380,7 @@ void ContactListPage::addContact()
         dialogs().showMessage(QStringLiteral("Please enter a first name."));
         return;
     }
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
     {
         const RecordForm::Hold hold(*m_form);
@@ -412,7 +412,7 @@ void ContactListPage::saveContact()
         dialogs().showMessage(kSelectFirst);
         return;
     }
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     {
         const RecordForm::Hold hold(*m_form);
         for (int column = 0; column < ColumnCount; ++column)
@@ -428,7 +428,7 @@ void ContactListPage::deleteContacts()
 {
     if (selectedRow() < 0)
         return;
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
     {
         const RecordForm::Hold hold(*m_form);
@@ -474,12 +474,12 @@ void ContactListPage::importContacts()
         dialogs().showError(QStringLiteral("Error loading contacts: ") + error);
         return;
     }
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
     {
         const RecordForm::Hold hold(*m_form);
-        QList<QStringList> rows = incoming.rows();
-        rows[0] = m_contacts.row(0); // the list keeps its own header texts
+        GridRows rows = incoming.rows();
+        rows[0] = GridRow(m_contacts.row(0)); // the list keeps its own header texts
         m_contacts.replaceRows(std::move(rows), ColumnCount);
         m_contacts.sortByColumn(ColLastName);
     }
@@ -649,7 +649,7 @@ void ContactListPage::exportVCards()
 
 void ContactListPage::importVCards()
 {
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
     std::optional<VCardImport> result;
     {

@@ -9,6 +9,7 @@
 // adds a row at the end; every change sorts the table by first name (an import by last
 // name); Delete asks nothing and removes every selected row.
 #include "services/PageHost.h"
+#include "store/GridRow.h"
 
 #include <QWidget>
 
@@ -99,7 +100,7 @@ private:
     int selectedRow() const;
     void clearForm();
     // Writes the file; on failure says so and puts the rows back as they were.
-    bool saveOrRollBack(const QList<QStringList>& before, int currentBefore);
+    bool saveOrRollBack(const GridRows& before, int currentBefore);
     void showSavedAt();
     VCardBinding vcardBinding() const;
 

@@ -562,7 +562,7 @@ void ContactsPage::exportVCards()
 
 void ContactsPage::importVCards()
 {
-    const QList<QStringList> before = m_contacts.rows();
+    const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
     std::optional<VCardImport> result;
     {
