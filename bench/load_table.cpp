@@ -18,8 +18,7 @@ int main(int argc, char** argv)
     const auto began = std::chrono::steady_clock::now();
     duv::GridTable table(std::atoi(argv[2]));
     QString error;
-    if (duv::LoadTable(table, QString::fromLocal8Bit(argv[1]), &error) !=
-        duv::LoadResult::Loaded) {
+    if (duv::LoadTable(table, QString::fromLocal8Bit(argv[1]), &error) != duv::LoadResult::Loaded) {
         std::fprintf(stderr, "not loaded: %s\n", qPrintable(error));
         return 1;
     }
