@@ -50,10 +50,9 @@ QByteArray EncodeCp1252(QStringView text)
     return out;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Returns how many
-// bytes from the start are whole, valid characters; `invalid` tells a wrong sequence from
-// one the end of the bytes merely cuts short.
-qsizetype validUtf8(QByteArrayView bytes, bool* invalid)
+} // namespace
+
+qsizetype ValidUtf8Prefix(QByteArrayView bytes, bool* invalid)
 {
     *invalid = false;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -105,10 +104,12 @@ qsizetype validUtf8(QByteArrayView bytes, bool* invalid)
     return i;
 }
 
+namespace {
+
 bool isUtf8(QByteArrayView bytes)
 {
     bool invalid = false;
-    return validUtf8(bytes, &invalid) == bytes.size();
+    return ValidUtf8Prefix(bytes, &invalid) == bytes.size();
 }
 
 } // namespace
@@ -220,7 +221,7 @@ TextEncoding ExistingFileEncoding(const QString& path)
         return DetectEncoding(bytes);
     for (;;) {
         bool invalid = false;
-        const qsizetype whole = validUtf8(bytes, &invalid);
+        const qsizetype whole = ValidUtf8Prefix(bytes, &invalid);
         if (invalid)
             return TextEncoding::Windows1252;
         bytes.remove(0, whole); // a character the slice cut short waits for the next one

@@ -38,6 +38,11 @@ TextEncoding ExistingFileEncoding(const QString& path);
 // even one that is not valid UTF-16 (a lone surrogate from a damaged UTF-16 file).
 QStringList SplitLines(QStringView text);
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Returns how many
+// bytes from the start are whole, valid characters; `invalid` tells a wrong sequence from
+// one the end of the bytes merely cuts short.
+qsizetype ValidUtf8Prefix(QByteArrayView bytes, bool* invalid);
+
 // Whole file as bytes; nullopt when it cannot be read (error set; empty error = missing).
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);
 std::optional<QString> ReadTextFile(const QString& path, QString* error = nullptr);

@@ -4,9 +4,10 @@
 #include "platform/TextFile.h"
 #include "store/GridTable.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QSaveFile>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <string_view>
 #if defined(__SSE2__)
@@ -126,9 +127,9 @@ void splitRecord(Bytes rec, char delim, bool openEnded, GridRow::Builder& cells)
                 pos = find(rec, delim, pos) + 1;
             }
         } else {
-            const qsizetype at = find(rec, delim, pos);
-            appendCell(cells, rec.substr(pos, at - pos), false);
-            pos = at + 1;
+            // Neither a blank nor a quote is ever the delimiter: the cell ends at `next`.
+            appendCell(cells, rec.substr(pos, next - pos), false);
+            pos = next + 1;
         }
         next = pos < n ? find(rec, delim, pos) : -1;
     }
@@ -147,21 +148,29 @@ void splitRecord(Bytes rec, char delim, bool openEnded, GridRow::Builder& cells)
     }
 }
 
-// Walks a file's text record by record: physical lines (ended by CR, LF or CR LF), joined
-// while their double quotes are unbalanced. Only the record being joined is copied.
+// Walks text record by record: physical lines (ended by CR, LF or CR LF), joined while their
+// double quotes are unbalanced. Only the record being joined is copied. Text that is not
+// `final` is a slice of a longer file: a record that may go on past its end is left for the
+// next slice.
 class RecordReader
 {
 public:
-    explicit RecordReader(Bytes text) : m_all(text) {}
+    RecordReader(Bytes text, bool final) : m_all(text), m_final(final) {}
 
-    // False at the end. `openEnded` is set for a last record whose quotes never balance.
+    // False at the end, or at a record the slice may cut short (pos() is then where it starts).
+    // `openEnded` is set for a last record whose quotes never balance.
     bool next(Bytes* record, bool* openEnded)
     {
         *openEnded = false;
+        const qsizetype start = m_pos;
         if (m_pos >= qsizetype(m_all.size()))
             return false;
         Bytes line;
         qsizetype quotes = readLine(&line);
+        if (!m_ended && !m_final) {
+            m_pos = start;
+            return false;
+        }
         if (quotes % 2 == 0) {
             *record = line;
             return true;
@@ -169,10 +178,18 @@ public:
         m_joined.assign(line);
         while (quotes % 2 == 1) {
             if (m_pos >= qsizetype(m_all.size())) {
+                if (!m_final) {
+                    m_pos = start;
+                    return false;
+                }
                 *openEnded = true;
                 break;
             }
             quotes += readLine(&line);
+            if (!m_ended && !m_final) {
+                m_pos = start;
+                return false;
+            }
             m_joined += "\r\n";
             m_joined += line;
         }
@@ -180,8 +197,11 @@ public:
         return true;
     }
 
+    qsizetype pos() const { return m_pos; }
+
 private:
-    // The next physical line; returns its count of double quotes.
+    // The next physical line; returns its count of double quotes. m_ended tells whether its
+    // line break is whole within the text (a CR at the very end may be the first of CR LF).
     qsizetype readLine(Bytes* line)
     {
         const qsizetype n = qsizetype(m_all.size());
@@ -199,11 +219,14 @@ private:
             if (breaks) {
                 const int at = std::countr_zero(breaks);
                 quoted &= (1u << at) - 1;
-                quotes += std::popcount(quoted);
+                if (quoted)
+                    quotes += std::popcount(quoted);
                 end += at;
                 break;
             }
-            quotes += std::popcount(quoted);
+            // Most blocks hold no quote; a count without the processor's instruction is a call.
+            if (quoted)
+                quotes += std::popcount(quoted);
         }
         if (end >= n || (p[end] != '\r' && p[end] != '\n'))
 #endif
@@ -217,6 +240,7 @@ private:
             if (c == kQuoteByte)
                 ++quotes;
         }
+        m_ended = end < n && !(p[end] == '\r' && end + 1 == n);
         *line = m_all.substr(m_pos, end - m_pos);
         m_pos = end;
         if (m_pos < n && p[m_pos] == '\r')
@@ -227,6 +251,8 @@ private:
     }
 
     Bytes m_all;
+    bool m_final;
+    bool m_ended = false;
     qsizetype m_pos = 0;
     std::string m_joined;
 };
@@ -237,61 +263,104 @@ qsizetype rowCost(const GridRow& row)
     return 72 + 4 * row.size() + row.text().size();
 }
 
-// Reads the records of UTF-8 text (without mark) as a table designed with `designColumns`.
-TableFileContent decodeRecords(Bytes text, int designColumns)
+// Makes rows of the records of UTF-8 text (without mark), given whole or in slices, for a
+// table designed with `designColumns`.
+class RecordDecoder
 {
-    TableFileContent content;
-    content.result = LoadResult::Empty;
-    if (text.empty())
-        return content;
-
-    // The delimiter comes from the first two records. A table designed with one column has
-    // none: its cells, such as file paths ("shaq-front.jpg"), hold candidates that would split
-    // them.
-    char delim = 0;
-    if (designColumns > 1) {
-        RecordReader reader(text);
-        Bytes record;
-        bool openEnded = false;
-        if (!reader.next(&record, &openEnded))
-            return content;
-        const QString first = DecodeCell(QByteArrayView(record.data(), qsizetype(record.size())));
-        if (!reader.next(&record, &openEnded))
-            record = Bytes();
-        delim = char(
-            DetectDelimiter(first, DecodeCell(QByteArrayView(record.data(), qsizetype(record.size()))))
-                .unicode());
-    }
-
+public:
     // Whatever the file's shape, the table may take only a small multiple of its size; a file
     // that would need more is refused before it takes the memory.
-    const qsizetype budget = qsizetype(64) * 1024 * 1024 + 6 * qsizetype(text.size());
-    qsizetype cost = 0;
-
-    GridRows& rows = content.rows;
-    int columns = designColumns;
-    RecordReader reader(text);
-    Bytes record;
-    bool openEnded = false;
-    GridRow::Builder cells;
-    while (reader.next(&record, &openEnded)) {
-        splitRecord(record, delim, openEnded, cells);
-        columns = std::max(columns, int(cells.count()));
-        rows.append(cells.take());
-        cost += rowCost(rows.back());
-        if (cost > budget) {
-            content.result = LoadResult::Unreadable;
-            content.error = QStringLiteral("its records would take far more memory than a table "
-                                           "of its size may (stopped after %1 records)")
-                                .arg(rows.size() - 1);
-            content.rows.clear();
-            return content;
-        }
+    RecordDecoder(int designColumns, qsizetype textBytes)
+        : m_designColumns(designColumns), m_columns(designColumns),
+          m_budget(qsizetype(64) * 1024 * 1024 + 6 * textBytes)
+    {
+        m_content.result = LoadResult::Empty;
     }
-    if (!rows.isEmpty())
-        content.result = LoadResult::Loaded;
-    content.columns = columns;
-    return content;
+
+    // Decodes the whole records at the start of the text, all of it when `final`; returns the
+    // bytes used. False when the table is refused.
+    bool feed(Bytes text, bool final, qsizetype* used)
+    {
+        *used = 0;
+        if (!m_delimKnown && !findDelimiter(text, final))
+            return true;
+        RecordReader reader(text, final);
+        Bytes record;
+        bool openEnded = false;
+        GridRows& rows = m_content.rows;
+        while (reader.next(&record, &openEnded)) {
+            splitRecord(record, m_delim, openEnded, m_cells);
+            m_columns = std::max(m_columns, int(m_cells.count()));
+            rows.append(m_cells.take());
+            m_cost += rowCost(rows.back());
+            if (m_cost > m_budget) {
+                m_content.result = LoadResult::Unreadable;
+                m_content.error =
+                    QStringLiteral("its records would take far more memory than a table "
+                                   "of its size may (stopped after %1 records)")
+                        .arg(rows.size() - 1);
+                m_content.rows.clear();
+                return false;
+            }
+        }
+        *used = reader.pos();
+        return true;
+    }
+
+    TableFileContent finish()
+    {
+        if (m_content.result != LoadResult::Unreadable && !m_content.rows.isEmpty())
+            m_content.result = LoadResult::Loaded;
+        m_content.columns = m_columns;
+        return std::move(m_content);
+    }
+
+private:
+    // The delimiter comes from the first two records; false while the text does not hold
+    // them yet. A table designed with one column has none: its cells, such as file paths
+    // ("shaq-front.jpg"), hold candidates that would split them.
+    bool findDelimiter(Bytes text, bool final)
+    {
+        if (m_designColumns > 1) {
+            RecordReader reader(text, final);
+            Bytes record;
+            bool openEnded = false;
+            if (!reader.next(&record, &openEnded)) {
+                if (!final)
+                    return false;
+                record = Bytes();
+            }
+            const QString first =
+                DecodeCell(QByteArrayView(record.data(), qsizetype(record.size())));
+            if (!reader.next(&record, &openEnded)) {
+                if (!final)
+                    return false;
+                record = Bytes();
+            }
+            const QString second =
+                DecodeCell(QByteArrayView(record.data(), qsizetype(record.size())));
+            m_delim = char(DetectDelimiter(first, second).unicode());
+        }
+        m_delimKnown = true;
+        return true;
+    }
+
+    int m_designColumns;
+    int m_columns;
+    qsizetype m_budget;
+    qsizetype m_cost = 0;
+    bool m_delimKnown = false;
+    char m_delim = 0;
+    GridRow::Builder m_cells;
+    TableFileContent m_content;
+};
+
+TableFileContent decodeRecords(Bytes text, int designColumns)
+{
+    RecordDecoder decoder(designColumns, qsizetype(text.size()));
+    qsizetype used = 0;
+    decoder.feed(text, true, &used);
+    return decoder.finish();
 }
 
 } // namespace
@@ -336,28 +405,80 @@ QChar DetectDelimiter(QStringView first, QStringView second)
     return delim;
 }
 
-TableFileContent ReadTableFile(const QString& path, int designColumns)
+namespace {
+
+// The whole file decoded as its encoding says, then split: for the few files that are not
+// plain UTF-8.
+TableFileContent readConverted(const QString& path, int designColumns)
 {
     TableFileContent content;
-    // Far beyond any household's table; reading it whole could take the computer's memory.
-    constexpr qint64 kLargestTable = qint64(1) << 30;
-    if (QFileInfo(path).size() > kLargestTable) {
-        content.result = LoadResult::Unreadable;
-        content.error = QStringLiteral("the file is too large for a table (%1 bytes)")
-                            .arg(QFileInfo(path).size());
-        return content;
-    }
     auto bytes = ReadFileBytes(path, &content.error);
     if (!bytes) {
-        content.result =
-            content.error.isEmpty() ? LoadResult::Missing : LoadResult::Unreadable;
+        content.result = content.error.isEmpty() ? LoadResult::Missing : LoadResult::Unreadable;
         return content;
     }
-    // Nearly every file is UTF-8 without a mark and is split as it is; any other encoding is
-    // converted to UTF-8 first.
     if (DetectEncoding(*bytes) != TextEncoding::Utf8)
         *bytes = DecodeText(*bytes).toUtf8();
     return decodeRecords(Bytes(bytes->constData(), size_t(bytes->size())), designColumns);
+}
+
+} // namespace
+
+TableFileContent ReadTableFile(const QString& path, int designColumns)
+{
+    TableFileContent content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        content.result = file.exists() ? LoadResult::Unreadable : LoadResult::Missing;
+        if (content.result == LoadResult::Unreadable)
+            content.error = file.errorString();
+        return content;
+    }
+    // Far beyond any household's table; reading it whole could take the computer's memory.
+    constexpr qint64 kLargestTable = qint64(1) << 30;
+    if (file.size() > kLargestTable) {
+        content.result = LoadResult::Unreadable;
+        content.error =
+            QStringLiteral("the file is too large for a table (%1 bytes)").arg(file.size());
+        return content;
+    }
+    // Nearly every file is UTF-8 without a mark: it is split as it is read, a slice at a time,
+    // so its bytes are never all held beside its rows. A mark, or a byte that is not UTF-8,
+    // sends the file to the reader that decodes it whole.
+    constexpr qsizetype kSlice = qsizetype(1) << 20;
+    RecordDecoder decoder(designColumns, qsizetype(file.size()));
+    QByteArray buffer;
+    // Room for a slice and what is kept of the last one, so the block is not moved each time.
+    buffer.reserve(2 * kSlice);
+    qsizetype kept = 0;
+    for (bool first = true;; first = false) {
+        // A record longer than a slice is read on with slices as large as it, so it is
+        // scanned a few times at most.
+        const qsizetype want = std::max(kSlice, kept);
+        buffer.resize(kept + want);
+        const qint64 got = file.read(buffer.data() + kept, want);
+        if (got < 0) {
+            content.result = LoadResult::Unreadable;
+            content.error = file.errorString();
+            return content;
+        }
+        const qsizetype have = kept + qsizetype(got);
+        const bool final = got == 0;
+        const Bytes text(buffer.constData(), size_t(have));
+        if (first && (text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") ||
+                      text.starts_with("\xFE\xFF")))
+            return readConverted(path, designColumns);
+        bool invalid = false;
+        if (ValidUtf8Prefix(QByteArrayView(buffer.constData(), have), &invalid) < have &&
+            (invalid || final))
+            return readConverted(path, designColumns);
+        qsizetype used = 0;
+        if (!decoder.feed(text, final, &used) || final)
+            break;
+        kept = have - used;
+        std::memmove(buffer.data(), buffer.constData() + used, size_t(kept));
+    }
+    return decoder.finish();
 }
 
 LoadResult ApplyTableFile(GridTable& table, TableFileContent&& content, QString* error)

@@ -149,6 +149,8 @@ private Q_SLOTS:
     void fileEncodingIsKept();
     void rowsHoldOnlyTheirOwnCells();
     void tableTooLargeForMemoryIsRefused();
+    void recordsAcrossReadingSlices_data();
+    void recordsAcrossReadingSlices();
 };
 
 void TableFileTest::encodeCell_data()
@@ -867,6 +869,42 @@ void TableFileTest::tableTooLargeForMemoryIsRefused()
     QVERIFY2(error.contains(QStringLiteral("memory")), qPrintable(error));
     QCOMPARE(cellsOf(table), before);
     QCOMPARE(readFile(path).size(), bytes.size());
+}
+
+void TableFileTest::recordsAcrossReadingSlices_data()
+{
+    QTest::addColumn<QByteArray>("piece");
+    QTest::newRow("quoted line break") << QByteArray("\"1\",\"a\r\nb\",\"c\"\r\n");
+    QTest::newRow("CR LF") << QByteArray("x,y,z\r\n");
+    QTest::newRow("CR alone") << QByteArray("p,q\rr,s\r");
+    QTest::newRow("doubled quotes") << QByteArray("\"say \"\"hi\"\"\",z\r\n");
+    QTest::newRow("two- and three-byte characters") << QByteArray("\xC3\xA9,\xE2\x82\xAC\r\n");
+    QTest::newRow("Windows-1252 after the first megabyte") << QByteArray("caf\xE9,x\r\n");
+    QTest::newRow("quote never closed") << QByteArray("\"open,x\r\nmore\r\n");
+}
+
+void TableFileTest::recordsAcrossReadingSlices()
+{
+    // A file is read a megabyte at a time: whatever byte of a record a slice ends on, the
+    // table is the one its whole text makes.
+    QFETCH(QByteArray, piece);
+    TestEnvironment env;
+    const QString path = env.dataPath(QStringLiteral("Movie.csv"));
+    constexpr qsizetype kSlice = qsizetype(1) << 20;
+    QByteArray filler("Title,Year,Genre\r\n");
+    while (filler.size() < kSlice - 64)
+        filler += "Some movie title,1999,Drama\r\n";
+    for (qsizetype before : {1, 2, 3, 4, 6, 9}) {
+        QByteArray bytes = filler;
+        bytes += QByteArray(kSlice - before - bytes.size() - 2, 'x') + "\r\n";
+        bytes += piece + "last,1,2\r\n";
+        writeFile(path, bytes);
+        GridTable loaded(3);
+        QCOMPARE(LoadTable(loaded, path), LoadResult::Loaded);
+        GridTable whole(3);
+        QCOMPARE(DecodeTableInto(whole, DecodeText(bytes)), LoadResult::Loaded);
+        QVERIFY2(cellsOf(loaded) == cellsOf(whole), qPrintable(QString::number(before)));
+    }
 }
 
 #include "tst_tablefile.moc"
