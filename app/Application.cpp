@@ -49,7 +49,6 @@ int RunApplication(int argc, char** argv)
         return 1;
     }
     // Every secondary window lives until the process ends.
-    TDetails details(&window);
     TForm2 selectList(&window);
     window.connectServices(selectList);
     TBudget_Main1 expensesAdd(&window);

@@ -6,6 +6,7 @@
 #include "filetools/SearchCriteriaPanel.h"
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
+#include "media/movies/MoviesPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
@@ -57,6 +58,7 @@ void TForm1::buildPages()
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageContactList, new ContactListPage(m_data.contactList, *this));
+    setPage(PageMovies, new MoviesPage(m_data.movies, m_data.serverRoot, m_data.omdbKey, *this));
     m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
     setPage(PageDiary, m_diaryPage);
     setPage(PageHolidays, new HolidaysPage(m_data.holidays));

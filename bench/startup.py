@@ -72,14 +72,21 @@ def words(rng, n):
     return " ".join(rng.choice(pool) for _ in range(n))
 
 
+def actors(rng):
+    """Four to six names from a pool of 8,000 actors, as a movie lists them."""
+    return ", ".join("%s Actor%d" % (rng.choice(("Ann", "Ben", "Cy", "Dee", "Eli", "Fay")), n)
+                     for n in (rng.randrange(8000) for _ in range(rng.randint(4, 6))))
+
+
 def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
-    business contacts, 5,000 book covers and 2,000 business cards."""
+    business contacts, 5,000 book covers, 2,000 business cards and 20,000 movie posters."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
-               words(rng, 2).title(), words(rng, 6).title(), "7.5", "120 min", words(rng, 60),
-               f"/media/posters/{i}.jpg", f"tt{i:07d}", words(rng, 2).title(),
+               words(rng, 2).title(), actors(rng), "7.5", "120 min", words(rng, 60),
+               os.path.join(drive, "MoviePosters", f"poster{i}.jpg"), f"tt{i:07d}",
+               words(rng, 2).title(),
                f"/media/movies/{i}.mp4", "USA", "English", words(rng, 4), ""]
               for i in range(1, 20001)]
     write_table(os.path.join(root, "Movie.csv"),
@@ -112,6 +119,10 @@ def large_household(drive):
     os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
     for i in range(2000):
         shutil.copyfile(cover, os.path.join(root, "Contact_List", f"card{i}.jpg"))
+    posters = os.path.join(drive, "MoviePosters")
+    os.makedirs(posters, exist_ok=True)
+    for i in range(1, 20001):
+        shutil.copyfile(cover, os.path.join(posters, f"poster{i}.jpg"))
     return sum(os.path.getsize(os.path.join(root, f))
                for f in ("Movie.csv", "Book.csv", "Contacts_New.csv", "Contacts_Main_2022.csv"))
 

@@ -4,16 +4,6 @@
 
 namespace duv {
 
-class TDetails : public SecondaryWindow
-{
-    Q_OBJECT
-public:
-    explicit TDetails(QWidget* parent = nullptr)
-        : SecondaryWindow(QStringLiteral("TDetails"), QStringLiteral("Movie Details"), parent)
-    {
-    }
-};
-
 class TArtistMain : public SecondaryWindow
 {
     Q_OBJECT

@@ -100,6 +100,11 @@ HttpReply HttpGet(const HttpRequest& request, const std::function<bool()>& keepG
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
+    if (request.readTimeoutMs > 0) {
+        // libcurl counts stalls in whole seconds: below one byte a second for that long.
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long((request.readTimeoutMs + 999) / 1000));
+    }
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
@@ -163,7 +168,8 @@ HttpReply HttpGet(const HttpRequest& request, const std::function<bool()>& keepG
     } else {
         reply.ok = true;
     }
-    if (reply.ok)
+    // An error status comes with the server's own explanation; whoever wants it may read it.
+    if (reply.ok || (finished && result == CURLE_OK && !transfer.tooLarge))
         reply.body = std::move(transfer.body);
     return reply;
 }

@@ -20,6 +20,8 @@ struct HttpRequest
     int connectTimeoutMs = 10000;
     // The whole request, connection included.
     int totalTimeoutMs = 30000;
+    // Fails the request when no data arrives for this long (0 = only the total time counts).
+    int readTimeoutMs = 0;
     // A larger answer is cut off and the request fails.
     qint64 maxBytes = 32 * 1024 * 1024;
     // Extra header lines ("Accept: text/html").
@@ -33,6 +35,7 @@ struct HttpReply
     // The answer arrived in full with a 2xx status.
     bool ok = false;
     long status = 0;
+    // The answer's body; also kept for an error status the server explained.
     QByteArray body;
     QByteArray contentType;
     // Why it failed; empty when ok.

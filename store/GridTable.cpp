@@ -457,6 +457,18 @@ public:
         return false;
     }
 
+    // The listed cells joined by single blanks, read as one text.
+    bool matchesJoined(const GridRow& row, const QList<int>& columns) const
+    {
+        QString joined;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                joined += QLatin1Char(' ');
+            joined += row.cell(columns[i]);
+        }
+        return m_cells.matches(joined);
+    }
+
 private:
     bool holdsTrap(QByteArrayView text) const
     {
@@ -530,7 +542,8 @@ void GridTable::narrowDown(const QString& text)
         // A longer search text can only hide more rows: rows already hidden stay hidden.
         if (refines && hidden[r])
             continue;
-        hidden[r] = !matcher.matches(rows[r]);
+        hidden[r] = m_narrowColumns.isEmpty() ? !matcher.matches(rows[r])
+                                              : !matcher.matchesJoined(rows[r], m_narrowColumns);
     }
     Q_EMIT rowVisibilityChanged();
 }

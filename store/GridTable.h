@@ -66,6 +66,9 @@ public:
     // all. Hidden rows stay in the table and are saved.
     void narrowDown(const QString& text);
     QString narrowText() const { return m_narrowText; }
+    // Searches look at these columns only, joined by single blanks into one text (so a text
+    // may run from one into the next); none means every cell on its own.
+    void setNarrowColumns(const QList<int>& columns) { m_narrowColumns = columns; }
     bool isRowHidden(int row) const;
 
     // Replaces every row at once (the file reader's entry point); emits one reset.
@@ -95,6 +98,7 @@ private:
     GridRows m_rows;
     QList<int> m_widths;
     QList<bool> m_hidden;
+    QList<int> m_narrowColumns;
     QString m_narrowText;
     // Cells changed since the last search: the next one cannot trust the hidden flags.
     bool m_hiddenStale = false;

@@ -136,9 +136,10 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&)
     return colorAnswers.dequeue();
 }
 
-std::optional<int> ScriptedDialogs::chooseItem(const QString&, const QString&,
+std::optional<int> ScriptedDialogs::chooseItem(const QString& caption, const QString&,
                                                const QStringList& items)
 {
+    itemCaptions << caption;
     itemsOffered << items;
     if (itemAnswers.isEmpty())
         return std::nullopt;

@@ -55,9 +55,11 @@ public:
     // Font and colour choosers; an empty queue cancels.
     QQueue<QFont> fontAnswers;
     QQueue<QColor> colorAnswers;
-    // List choosers: the index chosen; an empty queue cancels. The lists offered, in order.
+    // List choosers: the index chosen; an empty queue cancels. The lists offered and their
+    // captions, in order.
     QQueue<int> itemAnswers;
     QList<QStringList> itemsOffered;
+    QStringList itemCaptions;
     int printDialogs = 0;
     int previews = 0;
     QList<GridPrintSettings> gridSettingsShown;
