@@ -211,8 +211,9 @@ def main():
             print(f"  large household tables {table_bytes / 1e6:.1f} MB; extra resident "
                   f"{extra / 1e6:.1f} MB = {extra / table_bytes:.2f} x their size (target <= 2.5)")
             floor = results["bare window floor"][0]
-            print(f"  large household best = {results['large household'][0] / floor:.2f} x the "
-                  f"floor's (target <= 2)")
+            # The floor is the part no program can save: what is above it is ours.
+            print(f"  above the floor: empty root {results['empty data root'][0] - floor:.2f} s, "
+                  f"large household {results['large household'][0] - floor:.2f} s")
             print(f"  targets: large household < 0.70 s, empty root < 0.45 s")
         finally:
             xvfb.terminate()
