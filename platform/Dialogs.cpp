@@ -90,6 +90,34 @@ bool QtDialogs::askYesNo(const QString& text)
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+void Dialogs::showTitledMessage(const QString&, const QString& text, BoxIcon icon)
+{
+    if (icon == BoxIcon::Error)
+        showError(text);
+    else
+        showMessage(text);
+}
+
+bool Dialogs::askTitledYesNo(const QString&, const QString& text)
+{
+    return askYesNo(text);
+}
+
+void QtDialogs::showTitledMessage(const QString& caption, const QString& text, BoxIcon icon)
+{
+    if (icon == BoxIcon::Error)
+        QMessageBox::critical(parentWindow(), caption, text);
+    else
+        QMessageBox::information(parentWindow(), caption, text);
+}
+
+bool QtDialogs::askTitledYesNo(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parentWindow());
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> QtDialogs::inputText(const QString& caption, const QString& prompt,
                                             const QString& value)
 {

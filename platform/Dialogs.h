@@ -45,6 +45,10 @@ public:
     virtual void notify(const QString& title, const QString& text) = 0;
     // Yes and No; true on Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // The same boxes under a title of their own instead of the program's name.
+    enum class BoxIcon { Information, Error };
+    virtual void showTitledMessage(const QString& title, const QString& text, BoxIcon icon);
+    virtual bool askTitledYesNo(const QString& title, const QString& text);
     // A line of text; nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                              const QString& value) = 0;
@@ -102,6 +106,8 @@ public:
     // A box without modality, deleted when closed.
     void notify(const QString& title, const QString& text) override;
     bool askYesNo(const QString& text) override;
+    void showTitledMessage(const QString& title, const QString& text, BoxIcon icon) override;
+    bool askTitledYesNo(const QString& title, const QString& text) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& value) override;
     QString openFileName(const QString& caption, const QString& folder,

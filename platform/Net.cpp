@@ -80,7 +80,7 @@ HttpReply HttpGet(const HttpRequest& request, const std::function<bool()>& keepG
     Transfer transfer;
     transfer.maxBytes = request.maxBytes;
     const QByteArray url = request.url.toEncoded();
-    const QByteArray agent = UserAgent();
+    const QByteArray agent = request.userAgent.isEmpty() ? UserAgent() : request.userAgent;
     const QByteArray caFile = request.caFile.toLocal8Bit();
     std::unique_ptr<curl_slist, ListDeleter> headers;
     for (const QByteArray& line : request.headers) {

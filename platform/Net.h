@@ -1,7 +1,8 @@
 #pragma once
-// Web requests. Everything runs on the window's thread, so a request blocks the handler that
-// made it; while it waits, pending window events run every few milliseconds, so the window
-// repaints, animates and answers until the request ends or its time runs out.
+// Web requests. A request blocks the thread that made it. Made on the window's thread, it lets
+// pending window events run every few milliseconds while it waits, so the window repaints,
+// animates and answers until the request ends or its time runs out; made on a worker thread, it
+// simply waits there.
 //
 // Whoever starts a request must be ready for events to run meanwhile: a second request may be
 // started from one of them, and the caller's own state may change under it. The keepGoing
@@ -28,6 +29,8 @@ struct HttpRequest
     QList<QByteArray> headers;
     // Certificates to trust besides the system's (a test server's own certificate).
     QString caFile;
+    // Sent instead of the program's own user agent.
+    QByteArray userAgent;
 };
 
 struct HttpReply

@@ -42,6 +42,21 @@ bool ScriptedDialogs::askYesNo(const QString& text)
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
+void ScriptedDialogs::showTitledMessage(const QString& title, const QString& text, BoxIcon icon)
+{
+    titles << title;
+    if (icon == BoxIcon::Error)
+        showError(text);
+    else
+        showMessage(text);
+}
+
+bool ScriptedDialogs::askTitledYesNo(const QString& title, const QString& text)
+{
+    titles << title;
+    return askYesNo(text);
+}
+
 std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt,
                                                   const QString&)
 {

@@ -21,6 +21,8 @@ public:
     QStringList messages;
     QStringList errors;
     QStringList questions;
+    // The titles of the boxes shown under a title of their own, in order.
+    QStringList titles;
     // Notices, which wait for nobody and so are not among the texts shown: titles and texts.
     QStringList noticeTitles;
     QStringList notices;
@@ -72,6 +74,8 @@ public:
     void showError(const QString& text) override;
     void notify(const QString& title, const QString& text) override;
     bool askYesNo(const QString& text) override;
+    void showTitledMessage(const QString& title, const QString& text, BoxIcon icon) override;
+    bool askTitledYesNo(const QString& title, const QString& text) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& value) override;
     QString openFileName(const QString& caption, const QString& folder,
