@@ -9,9 +9,10 @@
 #include "pim/planner/PlannerPages.h"
 #include "pim/planner/PlannerStore.h"
 #include "platform/Accessible.h"
+#include "services/MailSettings.h"
 #include "services/PageHost.h"
 #include "services/PageIndex.h"
-#include "services/TForm2.h"
+#include "services/ServiceWindows.h"
 #include "services/ToolPanelTab.h"
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
@@ -201,6 +202,10 @@ void TestAccessibility::sidePanelsAndServiceWindowsToo()
         if (!pages->isAncestorOf(widget) && widget != pages)
             faults << namingFaults(widget);
     faults << namingFaults(&selectList);
+    TAbout_Main about;
+    TUpdater updater;
+    MailSettingsDialog mailSettings;
+    faults << namingFaults(&about) << namingFaults(&updater) << namingFaults(&mailSettings);
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }

@@ -3,8 +3,9 @@
 
 --body/--body-file give the answer's body, --status its status, --content-type its type.
 --hang reads the request and never answers. --redirect answers 302 to the given address.
---cert/--key serve HTTPS with that certificate. --log appends "<path>\t<user agent>" per
-request to a file. Prints READY once it listens on 127.0.0.1:--port.
+--cert/--key serve HTTPS with that certificate. --log appends
+"<path>\t<user agent>\t<cache control>" per request to a file. Prints READY once it listens
+on 127.0.0.1:--port.
 """
 import argparse
 import ssl
@@ -26,7 +27,8 @@ def make_handler(args, body):
         def do_GET(self):
             if args.log:
                 with lock, open(args.log, "a", encoding="utf-8") as log:
-                    log.write("%s\t%s\n" % (self.path, self.headers.get("User-Agent", "")))
+                    log.write("%s\t%s\t%s\n" % (self.path, self.headers.get("User-Agent", ""),
+                                                 self.headers.get("Cache-Control", "")))
             if args.hang:
                 time.sleep(3600)
                 return
