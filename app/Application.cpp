@@ -2,6 +2,7 @@
 
 #include "app/Installer.h"
 #include "app/SignalClose.h"
+#include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TSplashForm.h"
 #include "finance/FinanceWindows.h"
@@ -9,23 +10,92 @@
 #include "pim/todo/TToDoList_Add.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "services/ProgramIcon.h"
+#include "services/Release.h"
 #include "services/ServiceWindows.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <memory>
 
 namespace duv {
 
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("DUVContactManager"));
+    QCoreApplication::setApplicationName(QStringLiteral("duvbelvix"));
+    QCoreApplication::setApplicationVersion(QString::number(kReleaseNumber));
+}
+
+// The program takes no arguments of its own; --help and --version answer on the terminal,
+// where there may be no display to open a window on.
+bool answersOnTerminal(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
+            argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+int answerOnTerminal(int argc, char** argv)
+{
+    QCoreApplication core(argc, argv);
+    nameApplication();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "DUV Belvix keeps a household's and a person's records in one place: planner, "
+        "contacts, finances, collections and file tools.\n"
+        "Its data lives in the folder DUVCSV of $DUV_DRIVE, or of the home folder when "
+        "DUV_DRIVE is not set."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(core); // prints and exits
+    return 0;
+}
+
+void raiseWindow(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 int RunApplication(int argc, char** argv)
 {
+    if (answersOnTerminal(argc, argv))
+        return answerOnTerminal(argc, argv);
     SignalClose::install();
     // The embedded browser shares its GL context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("DUVContactManager"));
-    QApplication::setApplicationName(QStringLiteral("duvbelvix"));
+    nameApplication();
+    // The desktop finds the entry, its name and icon by this, and groups the windows under it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DUV_APP_ID));
+    QApplication::setWindowIcon(ProgramIcon());
+
+    SingleInstance instance(DataRoot());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::Raised:
+        return 0;
+    case SingleInstance::Claim::Unanswered:
+        dialogs().showError(QStringLiteral("DUV Belvix is already running with the data folder ") +
+                            QDir::toNativeSeparators(DataRoot()) +
+                            QStringLiteral(", but does not answer. Close it first."));
+        return 1;
+    }
 
     QPointer<TSplashForm> splash = new TSplashForm;
     splash->show();
@@ -59,6 +129,9 @@ int RunApplication(int argc, char** argv)
     TImage_Downloader imageDownloader(&window);
     TUpdater updater(&window);
     TToDoList_Add toDoAdd(window.toDoList(), &window);
+    window.connectHelpWindows(about, updater);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
+                     [&window] { raiseWindow(window); });
 
     QObject::connect(&window, &TForm1::firstShown, [&splash] { delete splash; });
     SignalClose signalClose(window);

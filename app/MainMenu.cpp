@@ -41,7 +41,21 @@ struct WebLink {
     const char* caption;
     const char* role;
     const char* path;
+    const char* helpFile = nullptr; // the page installed with the program
 };
+
+// A help page: the maker's page when its setting names one, else the page installed with the
+// program, which answers without a network; the maker's site only when neither is there.
+QUrl helpPage(const QString& role, const QString& file, const QString& makerPath)
+{
+    const QString chosen = UserSetting(QStringLiteral("MakerPages/") + role, QString());
+    if (!chosen.isEmpty())
+        return QUrl(chosen);
+    const QString local = InstalledDataPath(QStringLiteral("help/") + file);
+    if (!local.isEmpty())
+        return QUrl::fromLocalFile(local);
+    return QUrl(MakerPage(role, makerPath));
+}
 
 QAction* addEntry(QMenu* menu, const QString& name, const QString& caption)
 {
@@ -147,8 +161,9 @@ void TForm1::buildImportExportMenu()
     QAction* instructions = addEntry(io, QStringLiteral("ImportInstructions1"),
                                       QStringLiteral("Import Instructions..."));
     connect(instructions, &QAction::triggered, this, [this] {
-        showMakerPageInBrowser(
-            MakerPage(QStringLiteral("ImportInstructions"), QStringLiteral("/Header_order.htm")));
+        showHelpPage(helpPage(QStringLiteral("ImportInstructions"),
+                              QStringLiteral("import-instructions.html"),
+                              QStringLiteral("/Header_order.htm")));
     });
 }
 
@@ -182,21 +197,40 @@ void TForm1::buildToolsAndHelpMenus()
         openWebLink(MakerPage(QStringLiteral("ReportBugs"), QStringLiteral("/report-bugs")), true);
     });
     static constexpr WebLink kHelpPages[] = {
-        {"PrivacyPolicy1", "Privacy Policy", "PrivacyPolicy", "/privacy-policy.htm"},
-        {"SoftwareLicense1", "Software License", "SoftwareLicense", "/software-license.htm"},
-        {"LicenseAgreement1", "License Agreement", "LicenseAgreement", "/license-agreement.htm"},
+        {"PrivacyPolicy1", "Privacy Policy", "PrivacyPolicy", "/privacy-policy.htm",
+         "privacy-policy.html"},
+        {"SoftwareLicense1", "Software License", "SoftwareLicense", "/software-license.htm",
+         "software-license.html"},
+        {"LicenseAgreement1", "License Agreement", "LicenseAgreement", "/license-agreement.htm",
+         "license-agreement.html"},
         {"TermsandConditions1", "Terms and Conditions", "TermsAndConditions",
-         "/terms-and-conditions.htm"},
+         "/terms-and-conditions.htm", "terms-and-conditions.html"},
     };
     for (const WebLink& page : kHelpPages) {
         QAction* action = addEntry(help, QLatin1String(page.name), QLatin1String(page.caption));
         connect(action, &QAction::triggered, this, [this, &page] {
-            showMakerPageInBrowser(MakerPage(QLatin1String(page.role), QLatin1String(page.path)));
+            showHelpPage(helpPage(QLatin1String(page.role), QLatin1String(page.helpFile),
+                                  QLatin1String(page.path)));
         });
     }
     help->addSeparator();
     addEntry(help, QStringLiteral("CheckforUpdates1"), QStringLiteral("Check for Updates"))
         ->setEnabled(false);
+}
+
+void TForm1::connectHelpWindows(QDialog& about, QDialog& updater)
+{
+    const auto showWindow = [](QDialog* window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    for (const auto& [name, window] :
+         {std::pair{"About1", &about}, std::pair{"CheckforUpdates1", &updater}}) {
+        QAction* action = findChild<QAction*>(QLatin1String(name));
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, window, [window, showWindow] { showWindow(window); });
+    }
 }
 
 void TForm1::openWebLink(const QString& address, bool reportFailure)
@@ -206,12 +240,12 @@ void TForm1::openWebLink(const QString& address, bool reportFailure)
             QStringLiteral("Unable to open browser. Please check your internet connection."));
 }
 
-void TForm1::showMakerPageInBrowser(const QString& address)
+void TForm1::showHelpPage(const QUrl& address)
 {
     ShowPage(PageMoviePlayer);
     if (auto* pager = qobject_cast<QTabWidget*>(page(PageMoviePlayer)))
         pager->setCurrentWidget(m_webBrowser);
-    m_webBrowser->load(QUrl(address));
+    m_webBrowser->load(address);
 }
 
 } // namespace duv

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -76,6 +77,8 @@ public:
 
     // The import, export and backup entries of the menu, which need the "Select List" window.
     void connectServices(TForm2& selectList);
+    // The Help menu's "About" and "Check for Updates", which show these windows.
+    void connectHelpWindows(QDialog& about, QDialog& updater);
 
     // "Close DUV Belvix": the same as the window's close button.
     void closeDUV();
@@ -102,7 +105,7 @@ private:
     void buildImportExportMenu();
     void buildToolsAndHelpMenus();
     void openWebLink(const QString& address, bool reportFailure);
-    void showMakerPageInBrowser(const QString& address);
+    void showHelpPage(const QUrl& address);
     void onMegaBarClicked();
 
     SuiteData m_data;

@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,18 @@ QString ProgramFolder()
 QString ProgramPath(const QString& relative)
 {
     return ResolvePath(ProgramFolder(), relative);
+}
+
+QString InstalledDataPath(const QString& relative)
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    for (const QString& share : {programDir + QStringLiteral("/../share/duvbelvix/"),
+                                 programDir + QStringLiteral("/share/duvbelvix/")}) {
+        const QFileInfo file(share + relative);
+        if (file.exists())
+            return file.canonicalFilePath();
+    }
+    return {};
 }
 
 QString ResolvePath(const QString& base, const QString& relative)

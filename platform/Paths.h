@@ -18,6 +18,9 @@ QString DrivePath(const QString& relative);
 // The per-user writable program folder (what sat beside the program file).
 QString ProgramFolder();
 QString ProgramPath(const QString& relative);
+// A file installed with the program (<prefix>/share/duvbelvix/<relative>, found beside the
+// program file, so a build tree works too); empty when there is none.
+QString InstalledDataPath(const QString& relative);
 
 // Joins base and relative and resolves every missing component of the relative part without
 // regard to case; components that match nothing keep the given spelling.

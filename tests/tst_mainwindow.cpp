@@ -3,9 +3,11 @@
 #include "app/Navigation.h"
 #include "app/TForm1.h"
 #include "app/WindowPlacement.h"
+#include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "services/TForm2.h"
+#include "services/ServiceWindows.h"
 #include "services/ToolPanelTab.h"
+#include "services/WebBrowserPage.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -75,6 +77,9 @@ private Q_SLOTS:
     void lockedPanelStaysOpen();
     void webLinksReportFailure_data();
     void webLinksReportFailure();
+    void helpEntriesShowTheInstalledPages_data();
+    void helpEntriesShowTheInstalledPages();
+    void aboutAndUpdatesShowTheirWindows();
     void closeEntryClosesLikeTheWindow();
     void everyControlHasAName();
     void languageAtStartAndFromTheMenu();
@@ -454,6 +459,69 @@ void TestMainWindow::webLinksReportFailure()
              reported ? QStringList{QStringLiteral(
                             "Unable to open browser. Please check your internet connection.")}
                       : QStringList());
+}
+
+void TestMainWindow::helpEntriesShowTheInstalledPages_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("privacy") << "PrivacyPolicy1"
+                             << "PrivacyPolicy"
+                             << "privacy-policy.html";
+    QTest::newRow("software licence") << "SoftwareLicense1"
+                                      << "SoftwareLicense"
+                                      << "software-license.html";
+    QTest::newRow("licence agreement") << "LicenseAgreement1"
+                                       << "LicenseAgreement"
+                                       << "license-agreement.html";
+    QTest::newRow("terms") << "TermsandConditions1"
+                           << "TermsAndConditions"
+                           << "terms-and-conditions.html";
+    QTest::newRow("import instructions") << "ImportInstructions1"
+                                         << "ImportInstructions"
+                                         << "import-instructions.html";
+}
+
+void TestMainWindow::helpEntriesShowTheInstalledPages()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, role);
+    QFETCH(QString, page);
+    RecordingShell shell;
+    auto* browser = m_window->findChild<WebBrowserPage*>();
+    // Nothing set: the page that came with the program, which needs no network.
+    m_window->findChild<QAction*>(entry)->trigger();
+    QCOMPARE(m_window->currentPage(), int(PageMoviePlayer));
+    QVERIFY(browser->isVisible());
+    const QString installed = InstalledDataPath(QStringLiteral("help/") + page);
+    QVERIFY2(!installed.isEmpty(), qPrintable(page));
+    QCOMPARE(browser->url(), QUrl::fromLocalFile(installed));
+    QVERIFY(readFile(installed).contains("<h1>"));
+
+    // A maker page set in the settings still takes its place.
+    SetUserSetting(QStringLiteral("MakerPages/") + role, QStringLiteral("https://maker.test/p"));
+    m_window->findChild<QAction*>(entry)->trigger();
+    QCOMPARE(browser->url(), QUrl(QStringLiteral("https://maker.test/p")));
+    QVERIFY(shell.openedUrls.isEmpty());
+    QVERIFY(m_box->shown.isEmpty());
+}
+
+void TestMainWindow::aboutAndUpdatesShowTheirWindows()
+{
+    TAbout_Main about(m_window.get());
+    TUpdater updater(m_window.get());
+    m_window->connectHelpWindows(about, updater);
+    for (const auto& [entry, window] :
+         {std::pair{"About1", static_cast<QDialog*>(&about)},
+          std::pair{"CheckforUpdates1", static_cast<QDialog*>(&updater)}}) {
+        QAction* action = m_window->findChild<QAction*>(QLatin1String(entry));
+        QVERIFY(action->isEnabled());
+        QVERIFY(!window->isVisible());
+        action->trigger();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+    }
 }
 
 void TestMainWindow::closeEntryClosesLikeTheWindow()
