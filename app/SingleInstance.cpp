@@ -39,6 +39,9 @@ SingleInstance::SingleInstance(const QString& dataRoot, QObject* parent) : QObje
     const QString base = folder + QStringLiteral("/duvbelvix-") + QString::fromLatin1(key);
     m_socketPath = base + QStringLiteral(".socket");
     m_lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+    // Only a dead program's lock is taken over, never one that is merely old: the program may
+    // have run for days.
+    m_lock->setStaleLockTime(0);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
 }

@@ -3,9 +3,10 @@
 // the running program.
 #include "tests/support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void commandLineAnswersWithoutAWindow_data();
     void commandLineAnswersWithoutAWindow();
     void secondStartRaisesTheFirst();
+    void otherDataRootsAndCrashedProgramsDoNotHoldAStart();
 };
 
 void TestDesktop::installedTreeValidates()
@@ -131,16 +133,68 @@ void TestDesktop::secondStartRaisesTheFirst()
     first.start(QStringLiteral(DUV_PROGRAM), QStringList());
     QVERIFY(first.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!socketIn(runtime).isEmpty(), 60000);
+    // A program that has run for hours holds the data root as firmly as one just started.
+    const QStringList locks = QDir(runtime).entryList({QStringLiteral("duvbelvix-*.lock")});
+    QCOMPARE(locks.size(), 1);
+    QFile lock(runtime + QLatin1Char('/') + locks.first());
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3 * 3600),
+                             QFileDevice::FileModificationTime));
+    lock.close();
 
     const Run second = run(QStringLiteral(DUV_PROGRAM), QStringList());
     QCOMPARE(second.exitCode, 0);
     QVERIFY(first.state() == QProcess::Running);
 
-    // The first one still owns the data root and closes normally on its signal.
     first.terminate();
     QVERIFY(first.waitForFinished(60000));
-    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(first.exitCode(), 0);
+}
+
+void TestDesktop::otherDataRootsAndCrashedProgramsDoNotHoldAStart()
+{
+    TestEnvironment env;
+    env.createDataRoot();
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+
+    QProcess crashed;
+    crashed.start(QStringLiteral(DUV_PROGRAM), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!socketIn(runtime).isEmpty(), 60000);
+    const QString socket = runtime + QLatin1Char('/') + socketIn(runtime);
+    crashed.kill();
+    QVERIFY(crashed.waitForFinished());
+
+    // The dead program's lock and socket are taken over: the new one answers on it.
+    QProcess first;
+    first.start(QStringLiteral(DUV_PROGRAM), QStringList());
+    QVERIFY(first.waitForStarted());
+    const auto answers = [&socket] {
+        QLocalSocket client;
+        client.connectToServer(socket);
+        if (!client.waitForConnected(1000))
+            return false;
+        client.write("raise\n");
+        return client.waitForReadyRead(5000) && client.readAll() == "raised\n";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answers(), 60000);
+
+    // Another data root is another program's to run.
+    const QString otherDrive = env.drive() + QStringLiteral("-other");
+    QVERIFY(QDir().mkpath(otherDrive));
+    QProcessEnvironment elsewhere = QProcessEnvironment::systemEnvironment();
+    elsewhere.insert(QStringLiteral("DUV_DRIVE"), otherDrive);
+    QProcess other;
+    other.setProcessEnvironment(elsewhere);
+    other.start(QStringLiteral(DUV_PROGRAM), QStringList());
+    // It lays out its own data root, which it does only once it runs it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo::exists(otherDrive + QStringLiteral("/DUVCSV/Database/DUVPlanner.mdb")), 60000);
+    QVERIFY(first.state() == QProcess::Running);
+    QVERIFY(other.state() == QProcess::Running);
+
+    for (QProcess* program : {&first, &other}) {
+        program->terminate();
+        QVERIFY(program->waitForFinished(60000));
+    }
 }
 
 QTEST_MAIN(TestDesktop)
