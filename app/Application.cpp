@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TSplashForm.h"
+#include "app/WindowPlacement.h"
 #include "finance/FinanceWindows.h"
 #include "media/MediaWindows.h"
 #include "pim/todo/TToDoList_Add.h"
@@ -61,14 +62,6 @@ int answerOnTerminal(int argc, char** argv)
     return 0;
 }
 
-void raiseWindow(QWidget& window)
-{
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 } // namespace
 
 int RunApplication(int argc, char** argv)
@@ -80,6 +73,7 @@ int RunApplication(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     nameApplication();
+    QApplication::setApplicationDisplayName(QStringLiteral("DUV Belvix"));
     // The desktop finds the entry, its name and icon by this, and groups the windows under it.
     QGuiApplication::setDesktopFileName(QStringLiteral(DUV_APP_ID));
     QApplication::setWindowIcon(ProgramIcon());
@@ -101,8 +95,6 @@ int RunApplication(int argc, char** argv)
     splash->show();
     splash->repaint();
     QApplication::processEvents();
-
-    QApplication::setApplicationDisplayName(QStringLiteral("DUV Belvix"));
 
     if (!QFileInfo::exists(DataRoot())) {
         QString error;
@@ -131,7 +123,7 @@ int RunApplication(int argc, char** argv)
     TToDoList_Add toDoAdd(window.toDoList(), &window);
     window.connectHelpWindows(about, updater);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
-                     [&window] { raiseWindow(window); });
+                     [&window] { BringToFront(window); });
 
     QObject::connect(&window, &TForm1::firstShown, [&splash] { delete splash; });
     SignalClose signalClose(window);

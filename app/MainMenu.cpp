@@ -2,6 +2,7 @@
 // "Language", "Tools" and "Help".
 #include "app/Navigation.h"
 #include "app/TForm1.h"
+#include "app/WindowPlacement.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -11,6 +12,7 @@
 #include "services/ToolPanelTab.h"
 #include "services/WebBrowserPage.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -220,16 +222,11 @@ void TForm1::buildToolsAndHelpMenus()
 
 void TForm1::connectHelpWindows(QDialog& about, QDialog& updater)
 {
-    const auto showWindow = [](QDialog* window) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    };
     for (const auto& [name, window] :
          {std::pair{"About1", &about}, std::pair{"CheckforUpdates1", &updater}}) {
         QAction* action = findChild<QAction*>(QLatin1String(name));
         action->setEnabled(true);
-        connect(action, &QAction::triggered, window, [window, showWindow] { showWindow(window); });
+        connect(action, &QAction::triggered, window, [window] { BringToFront(*window); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/WindowPlacement.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <algorithm>
 
 namespace duv {
@@ -62,6 +63,14 @@ QString SavedPlacement(const WindowPlacement& placement)
         .arg(g.width())
         .arg(g.height())
         .arg(placement.maximized ? 1 : 0);
+}
+
+void BringToFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace duv

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 namespace duv {
 
 struct WindowPlacement
@@ -21,5 +23,8 @@ inline constexpr QMargins kAssumedFrame{8, 29, 9, 8};
 WindowPlacement PlaceMainWindow(const QRect& available, const QString& saved);
 // The text that PlaceMainWindow reads back on the next start.
 QString SavedPlacement(const WindowPlacement& placement);
+
+// Shows a window in front of the others, restored if it was minimised.
+void BringToFront(QWidget& window);
 
 } // namespace duv

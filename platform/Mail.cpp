@@ -174,8 +174,8 @@ MailResult SendMail(const SmtpAccount& account, const MailMessage& message,
     }
     CURL* e = easy.get();
 
-    // Port 465 speaks TLS at once; every other port must switch to it with STARTTLS.
-    const bool implicitTls = account.port == 465;
+    // Without TLS from the start, the server must switch to it with STARTTLS before the login.
+    const bool implicitTls = account.implicitTls;
     const QByteArray url =
         (implicitTls ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://")) +
         QUrl::toAce(account.host.trimmed()) + ':' + QByteArray::number(account.port);

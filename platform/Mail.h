@@ -1,6 +1,6 @@
 #pragma once
 // One e-mail through the user's own SMTP server (libcurl): TLS always, the server's certificate
-// verified - STARTTLS, or TLS from the first byte on port 465.
+// verified - STARTTLS, or TLS from the first byte.
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -11,6 +11,8 @@ struct SmtpAccount
 {
     QString host;
     int port = 26;
+    // TLS from the first byte (the submission port 465) instead of STARTTLS.
+    bool implicitTls = false;
     QString user;
     QString password;
     // Certificates to trust besides the system's (a private or test authority).

@@ -34,6 +34,8 @@ std::optional<ContactMailSettings> LoadContactMailSettings(QString* error)
     bool ok = false;
     const int port = store.value(kPort).toInt(&ok);
     settings.account.port = ok && port > 0 && port < 65536 ? port : kDefaultPort;
+    // The submission port that speaks TLS at once; every other port uses STARTTLS.
+    settings.account.implicitTls = settings.account.port == 465;
     settings.account.user = store.value(kUser).toString();
     settings.account.caFile = store.value(kCaFile).toString();
     settings.contactAddress = store.value(kContact).toString().trimmed();

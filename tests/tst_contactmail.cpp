@@ -1,5 +1,6 @@
 // The About window's contact mail against a loopback SMTP server that insists on STARTTLS and a
 // login, with a certificate authority made for the run; and the mail settings' password at rest.
+#include "platform/Mail.h"
 #include "platform/Settings.h"
 #include "services/MailSettings.h"
 #include "services/TAbout_Main.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void messageArrivesAsWritten();
     void failureShowsTheErrorAndKeepsTheFields_data();
     void failureShowsTheErrorAndKeepsTheFields();
+    void implicitTlsFromTheFirstByte();
     void lineBreakInNameIsRefusedBeforeConnecting();
     void storedPasswordIsNeverPlainText();
 
@@ -277,6 +279,26 @@ void TestContactMail::failureShowsTheErrorAndKeepsTheFields()
     QCOMPARE(about.LabeledEdit1_Mail1->text(), address);
     QCOMPARE(about.Memo1_Mail1->toPlainText(), QStringLiteral("one\ntwo"));
     QVERIFY(QDir(m_out->path()).entryList({QStringLiteral("*.eml")}).isEmpty());
+}
+
+void TestContactMail::implicitTlsFromTheFirstByte()
+{
+    PeerServer server;
+    startServer(server, {QStringLiteral("--implicit-tls")});
+    SmtpAccount account;
+    account.host = QStringLiteral("127.0.0.1");
+    account.port = server.port();
+    account.implicitTls = true;
+    account.user = kUser;
+    account.password = kPassword;
+    account.caFile = m_certificates.filePath(QStringLiteral("ca.pem"));
+    const MailBox maker{QStringLiteral("DUV Belvix"), kMaker};
+    const MailBox user{QStringLiteral("Ann"), QStringLiteral("ann@example.org")};
+    const MailResult sent =
+        SendMail(account, {user, maker, maker, user, QStringLiteral("DUV Belvix Mail"),
+                           QStringLiteral("hi")});
+    QVERIFY2(sent.ok, qPrintable(sent.error));
+    QCOMPARE(receivedMessage(1).value(QStringLiteral("body")).toString(), QStringLiteral("hi"));
 }
 
 void TestContactMail::lineBreakInNameIsRefusedBeforeConnecting()

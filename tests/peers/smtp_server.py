@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A loopback SMTP server (aiosmtpd) that insists on STARTTLS and a login.
 
---cert/--key: the server's certificate; STARTTLS comes before AUTH and MAIL.
+--cert/--key: the server's certificate; STARTTLS comes before AUTH and MAIL, or with
+--implicit-tls, TLS from the first byte.
 --user/--password: the one login that works.
 --refuse ADDRESS: MAIL FROM this address ("" for the empty sender) is refused with 550.
 --out DIR: each message received is written there as <n>.eml (the bytes as received) and
@@ -63,6 +64,7 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
     parser.add_argument("--refuse")
+    parser.add_argument("--implicit-tls", action="store_true")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -76,10 +78,13 @@ def main():
 
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
+    if args.implicit_tls:
+        security = {"ssl_context": context}
+    else:
+        security = {"tls_context": context, "require_starttls": True}
     controller = Controller(Handler(args), hostname="127.0.0.1", port=args.port,
-                            tls_context=context, require_starttls=True,
                             authenticator=authenticator, auth_required=True,
-                            auth_require_tls=True, decode_data=False)
+                            auth_require_tls=True, decode_data=False, **security)
     controller.start()
     print("READY", flush=True)
     try:
