@@ -176,9 +176,16 @@ MailResult SendMail(const SmtpAccount& account, const MailMessage& message,
 
     // Without TLS from the start, the server must switch to it with STARTTLS before the login.
     const bool implicitTls = account.implicitTls;
-    const QByteArray url =
-        (implicitTls ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://")) +
-        QUrl::toAce(account.host.trimmed()) + ':' + QByteArray::number(account.port);
+    QUrl server;
+    server.setScheme(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"));
+    server.setHost(account.host.trimmed()); // brackets an IPv6 address, encodes a local name
+    server.setPort(account.port);
+    if (!server.isValid() || server.host().isEmpty()) {
+        result.error = QStringLiteral("The mail server \"%1\" is not a valid host name.")
+                           .arg(account.host.trimmed());
+        return result;
+    }
+    const QByteArray url = server.toEncoded();
     const QByteArray from = '<' + message.from.address.trimmed().toUtf8() + '>';
     const QByteArray to = '<' + message.to.address.trimmed().toUtf8() + '>';
     const QByteArray user = account.user.toUtf8();

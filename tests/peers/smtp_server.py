@@ -79,12 +79,13 @@ def main():
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     if args.implicit_tls:
-        security = {"ssl_context": context}
+        # aiosmtpd counts only STARTTLS as TLS for auth_require_tls; here every byte is TLS.
+        security = {"ssl_context": context, "auth_require_tls": False}
     else:
-        security = {"tls_context": context, "require_starttls": True}
+        security = {"tls_context": context, "require_starttls": True, "auth_require_tls": True}
     controller = Controller(Handler(args), hostname="127.0.0.1", port=args.port,
                             authenticator=authenticator, auth_required=True,
-                            auth_require_tls=True, decode_data=False, **security)
+                            decode_data=False, **security)
     controller.start()
     print("READY", flush=True)
     try:
