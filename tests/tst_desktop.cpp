@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -73,6 +74,16 @@ void TestDesktop::installedTreeValidates()
     QVERIFY(QFileInfo(prefix.path() + QStringLiteral("/bin/duvbelvix")).isExecutable());
     QVERIFY(QFileInfo::exists(share + QStringLiteral("duvbelvix/help/index.html")));
     QVERIFY(QFileInfo::exists(share + QStringLiteral("duvbelvix/help/import-instructions.html")));
+    // The help pages are read offline: every link and style sheet they name is installed too.
+    const QDir help(share + QStringLiteral("duvbelvix/help"));
+    static const QRegularExpression reference(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
+    for (const QString& page : help.entryList({QStringLiteral("*.html")})) {
+        const QString text = QString::fromUtf8(readFile(help.filePath(page)));
+        for (auto match = reference.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            QVERIFY2(help.exists(target), qPrintable(page + QStringLiteral(" -> ") + target));
+        }
+    }
 
     const QString entry = share + QStringLiteral("applications/") + id + QStringLiteral(".desktop");
     const Run desktop = run(QStringLiteral("desktop-file-validate"), {entry});
