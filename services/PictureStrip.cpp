@@ -28,9 +28,28 @@ PictureStripModel::PictureStripModel(QObject* parent) : QAbstractListModel(paren
 
 void PictureStripModel::setPaths(const QStringList& paths)
 {
+    setEntries(paths, {});
+}
+
+void PictureStripModel::setEntries(const QStringList& paths, const QStringList& captions)
+{
     beginResetModel();
     m_paths = paths;
+    m_captions = captions;
+    if (!m_captions.isEmpty())
+        m_captions.resize(m_paths.size());
     endResetModel();
+}
+
+void PictureStripModel::removeEntry(int row)
+{
+    if (row < 0 || row >= m_paths.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_paths.removeAt(row);
+    if (row < m_captions.size())
+        m_captions.removeAt(row);
+    endRemoveRows();
 }
 
 void PictureStripModel::setThumbnailSize(const QSize& size)
@@ -55,7 +74,8 @@ QVariant PictureStripModel::data(const QModelIndex& index, int role) const
     const QString& path = m_paths.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return QFileInfo(path).completeBaseName();
+        return m_captions.isEmpty() ? QFileInfo(path).completeBaseName()
+                                    : m_captions.at(index.row());
     case Qt::ToolTipRole:
     case PathRole:
         return path;
@@ -171,12 +191,27 @@ void PictureStrip::fillFromFolder(const QString& folder, const QStringList& mask
 void PictureStrip::setVisibleRows(int rows)
 {
     m_rows = std::max(0, rows);
+    m_columns = 0;
     layoutItems();
+}
+
+void PictureStrip::setVisibleColumns(int columns)
+{
+    m_rows = 0;
+    m_columns = std::max(0, columns);
+    layoutItems();
+}
+
+int PictureStrip::selectedRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() && m_view->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
 void PictureStrip::setThumbnailSize(const QSize& size)
 {
     m_rows = 0;
+    m_columns = 0;
     m_model->setThumbnailSize(size);
     layoutItems();
 }
@@ -184,7 +219,8 @@ void PictureStrip::setThumbnailSize(const QSize& size)
 bool PictureStrip::eventFilter(QObject* watched, QEvent* event)
 {
     // The viewport, not the strip: its size is only known once the view has laid itself out.
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_rows > 0)
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize &&
+        (m_rows > 0 || m_columns > 0))
         layoutItems();
     return QWidget::eventFilter(watched, event);
 }
@@ -205,6 +241,12 @@ void PictureStrip::layoutItems()
         const int cellWidth = std::max(48, area.width() / columns - 1);
         m_model->setThumbnailSize(
             QSize(std::max(16, cellWidth - kGap), std::max(16, cellHeight - caption - kGap)));
+    } else if (m_columns > 0) {
+        QSize area = m_view->viewport()->size();
+        if (!m_view->verticalScrollBar()->isVisible())
+            area.rwidth() -= m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int side = std::max(16, area.width() / m_columns - 1 - kGap);
+        m_model->setThumbnailSize(QSize(side, side));
     }
     const QSize thumb = m_model->thumbnailSize();
     m_view->setIconSize(thumb);

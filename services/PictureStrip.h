@@ -26,7 +26,12 @@ public:
     explicit PictureStripModel(QObject* parent = nullptr);
 
     void setPaths(const QStringList& paths);
+    // Paths with a caption each (an empty caption shows none); without captions an item is
+    // captioned with its file's base name.
+    void setEntries(const QStringList& paths, const QStringList& captions);
+    void removeEntry(int row);
     const QStringList& paths() const { return m_paths; }
+    const QStringList& captions() const { return m_captions; }
     // The box thumbnails are scaled into; changing it drops the decoded ones.
     void setThumbnailSize(const QSize& size);
     QSize thumbnailSize() const { return m_thumbnailSize; }
@@ -40,6 +45,7 @@ private:
     QPixmap thumbnail(const QString& path) const;
 
     QStringList m_paths;
+    QStringList m_captions;
     QSize m_thumbnailSize{96, 96};
     // Cost in kilobytes; a few hundred screens of thumbnails.
     mutable QCache<QString, QPixmap> m_cache{64 * 1024};
@@ -61,6 +67,12 @@ public:
 
     // Lists the files (full paths) in the given order.
     void setPaths(const QStringList& paths);
+    void setEntries(const QStringList& paths, const QStringList& captions)
+    {
+        m_model->setEntries(paths, captions);
+    }
+    // The row of the selected picture, or -1.
+    int selectedRow() const;
     // Lists every file of the folder that matches one of the masks, case ignored, sorted by
     // name. A missing folder gives an empty strip.
     void fillFromFolder(const QString& folder,
@@ -71,6 +83,8 @@ public:
     // Sizes the thumbnails so that this many rows fill the strip's height; 0 keeps a fixed
     // thumbnail size.
     void setVisibleRows(int rows);
+    // Sizes the thumbnails so that this many fit across the strip's width.
+    void setVisibleColumns(int columns);
     void setThumbnailSize(const QSize& size);
 
     QListView* view() const { return m_view; }
@@ -90,6 +104,7 @@ private:
     QListView* m_view;
     PictureStripModel* m_model;
     int m_rows = 0;
+    int m_columns = 0;
 };
 
 // The full paths of the folder's files matching the masks (case ignored), sorted by name.
