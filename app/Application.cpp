@@ -6,7 +6,6 @@
 #include "app/TForm1.h"
 #include "app/TSplashForm.h"
 #include "app/WindowPlacement.h"
-#include "finance/FinanceWindows.h"
 #include "media/MediaWindows.h"
 #include "pim/todo/TToDoList_Add.h"
 #include "platform/Dialogs.h"
@@ -113,7 +112,6 @@ int RunApplication(int argc, char** argv)
     // Every secondary window lives until the process ends.
     TForm2 selectList(&window);
     window.connectServices(selectList);
-    TBudget_Main1 expensesAdd(&window);
     TAbout_Main about(&window);
     TArtistMain artistAdd(&window);
     TLyricsMain lyrics(&window);

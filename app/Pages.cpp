@@ -2,6 +2,8 @@
 // they share with the start-up and close steps.
 #include "app/TForm1.h"
 #include "collections/BookPage.h"
+#include "finance/BillTrackerPage.h"
+#include "finance/ExpensesPage.h"
 #include "filetools/FtpPage.h"
 #include "filetools/SearchCriteriaPanel.h"
 #include "filetools/SearchFilesPage.h"
@@ -56,6 +58,8 @@ void TForm1::buildPages()
     m_reminderPanel->attach();
 
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
+    setPage(PageBillTracker, new BillTrackerPage(m_data.bills, m_data.docImages, *this));
+    setPage(PageExpenses, new ExpensesPage(m_data.expenses));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageContactList, new ContactListPage(m_data.contactList, *this));
     setPage(PageMovies, new MoviesPage(m_data.movies, m_data.serverRoot, m_data.omdbKey, *this));
