@@ -59,7 +59,6 @@ void TForm1::buildPages()
 
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
     setPage(PageBillTracker, new BillTrackerPage(m_data.bills, m_data.docImages, *this));
-    setPage(PageExpenses, new ExpensesPage(m_data.expenses));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageContactList, new ContactListPage(m_data.contactList, *this));
     setPage(PageMovies, new MoviesPage(m_data.movies, m_data.serverRoot, m_data.omdbKey, *this));
@@ -80,6 +79,8 @@ void TForm1::buildPages()
     (new NewsPanel(this))->attach(AdvToolPanel_Notes);
     (new ScanPanel)->attach(*AdvToolPanel_Notes);
     m_keeper = new PasswordKeeperPanel(m_data.passwords, m_data.passwordLock, *this);
+    // After the password generator, whose memo the expenses calculator writes to.
+    setPage(PageExpenses, new ExpensesPage(m_data.expenses, *this));
 
     auto* searchPage = new SearchFilesPage;
     auto* criteria = new SearchCriteriaPanel;

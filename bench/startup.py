@@ -80,7 +80,8 @@ def actors(rng):
 
 def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
-    business contacts, 5,000 book covers, 2,000 business cards and 20,000 movie posters."""
+    business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
+    bills and 20,000 movie posters."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -113,7 +114,19 @@ def large_household(drive):
                 ["First Name", "Last Name", "Company", "Address", "City", "State", "Zip",
                  "Country", "Work", "Work Fax", "Mobile", "Home", "Email", "Position", "Notes",
                  "Web"], business)
+    expenses = [[words(rng, 1).title(), words(rng, 1).title(), "Jan, 05, 2024",
+                 f"Feb, {1 + i % 28:02d}, 2024", str(1000 + i), "Visa", f"{i % 500}.{i % 100:02d}",
+                 words(rng, 8)] for i in range(10000)]
+    write_table(os.path.join(root, "Expences_Good.csv"),
+                ["Payee:", "Category:", "Due Date:", "Date Paid:", "Account #:", "Paid By:",
+                 "Ammount:", "Notes:"], expenses)
     cover = os.path.join(root, "Food", "Food.jpg")
+    os.makedirs(os.path.join(root, "Doc_Images"), exist_ok=True)
+    with open(os.path.join(root, "Doc_Images", "imagelist.txt"), "w", newline="") as out:
+        for i in range(1000):
+            shutil.copyfile(cover, os.path.join(root, "Doc_Images", f"bill{i}.jpg"))
+            if i % 2 == 0:
+                out.write(f"bill{i}.jpg\r\n")
     for i in range(5000):
         shutil.copyfile(cover, os.path.join(root, "Book", f"cover{i}.jpg"))
     os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
@@ -124,7 +137,8 @@ def large_household(drive):
     for i in range(1, 20001):
         shutil.copyfile(cover, os.path.join(posters, f"poster{i}.jpg"))
     return sum(os.path.getsize(os.path.join(root, f))
-               for f in ("Movie.csv", "Book.csv", "Contacts_New.csv", "Contacts_Main_2022.csv"))
+               for f in ("Movie.csv", "Book.csv", "Contacts_New.csv", "Contacts_Main_2022.csv",
+                         "Expences_Good.csv"))
 
 
 def start_once(lib, dpy, drive, env, program=PROGRAM):

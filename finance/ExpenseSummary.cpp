@@ -89,7 +89,13 @@ ExpenseSummaryView::ExpenseSummaryView(GridTable& expenses, QWidget* parent)
     // Many cells change at once (a row saved, an import): one rebuild for them all.
     connect(&m_expenses, &GridTable::tableReset, this, &ExpenseSummaryView::scheduleUpdate);
     connect(&m_expenses, &GridTable::cellChanged, this, &ExpenseSummaryView::scheduleUpdate);
-    rebuild();
+}
+
+void ExpenseSummaryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        rebuild();
 }
 
 ExpenseSummaryView::~ExpenseSummaryView() = default;
@@ -101,6 +107,11 @@ QString ExpenseSummaryView::notCountedText() const
 
 void ExpenseSummaryView::scheduleUpdate()
 {
+    // Nobody looks at a hidden summary; a large table is summed only when it shows.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     if (m_pending)
         return;
     m_pending = true;
@@ -110,6 +121,7 @@ void ExpenseSummaryView::scheduleUpdate()
 void ExpenseSummaryView::rebuild()
 {
     m_pending = false;
+    m_stale = false;
     m_summary = SummariseExpenses(m_expenses, QDate::currentDate());
     const QLocale locale;
 
@@ -167,7 +179,7 @@ void ExpenseSummaryView::rebuild()
 
 void ExpenseSummaryView::render(QPainter& painter, const QRect& target)
 {
-    if (m_pending)
+    if (m_pending || m_stale)
         rebuild();
     const int half = target.height() / 2;
     const QRect top(target.left(), target.top(), target.width(), half - 20);

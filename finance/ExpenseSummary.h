@@ -41,6 +41,9 @@ public:
     // Draws both charts into the rectangle (for printing).
     void render(QPainter& painter, const QRect& target);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleUpdate();
     void rebuild();
@@ -48,6 +51,7 @@ private:
     GridTable& m_expenses;
     ExpenseSummary m_summary;
     bool m_pending = false;
+    bool m_stale = true; // changed while hidden: rebuilt when next shown
     QWidget* m_categoryChart = nullptr;
     QWidget* m_monthChart = nullptr;
     QLabel* Label_NotCounted = nullptr;

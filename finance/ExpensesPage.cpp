@@ -1,10 +1,12 @@
 #include "finance/ExpensesPage.h"
 
+#include "finance/ExpenseCalculator.h"
 #include "finance/ExpenseSummary.h"
 #include "finance/FinanceWindows.h"
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "services/PageIndex.h"
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
@@ -22,7 +24,7 @@ const QString kTableFile = QStringLiteral("Expences_Good.csv");
 constexpr int kColumns = 8;
 } // namespace
 
-ExpensesPage::ExpensesPage(GridTable& expenses, QWidget* parent)
+ExpensesPage::ExpensesPage(GridTable& expenses, PageHost& host, QWidget* parent)
     : QWidget(parent), m_expenses(expenses)
 {
     setObjectName(QStringLiteral("Expences"));
@@ -60,6 +62,19 @@ ExpensesPage::ExpensesPage(GridTable& expenses, QWidget* parent)
     });
     connect(Budget_Stringgrid, &StringGrid::cellDoubleClicked, this,
             &ExpensesPage::openExpenseWindow);
+
+    if (QWidget* panel = host.navigationPanel(PageExpenses)) {
+        // "Copy" notes its value in the password generator's memo, the neighbouring panel's.
+        QWidget* generatorPanel = host.navigationPanel(PageContacts);
+        auto* memo =
+            generatorPanel
+                ? generatorPanel->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Passwords"))
+                : nullptr;
+        if (!panel->layout())
+            new QVBoxLayout(panel);
+        m_calculator = new ExpenseCalculator(memo, panel);
+        panel->layout()->addWidget(m_calculator);
+    }
 }
 
 ExpensesPage::~ExpensesPage() = default;

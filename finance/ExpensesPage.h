@@ -14,6 +14,7 @@ class QPlainTextEdit;
 
 namespace duv {
 
+class ExpenseCalculator;
 class ExpenseSummaryView;
 class GridTable;
 class StringGrid;
@@ -23,12 +24,14 @@ class ExpensesPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ExpensesPage(GridTable& expenses, QWidget* parent = nullptr);
+    // The navigation bar's "Expenses" panel gets the page's calculator.
+    ExpensesPage(GridTable& expenses, PageHost& host, QWidget* parent = nullptr);
     ~ExpensesPage() override;
 
     QMenu* contextMenu() const { return m_menu; }
     QPlainTextEdit* memo() const { return Memo_Budget; }
     ExpenseSummaryView* summaryView() const { return m_summary; }
+    ExpenseCalculator* calculator() const { return m_calculator; }
 
     // A fresh "Expenses Add" window over the table (each one reads and writes the pick lists).
     std::unique_ptr<TBudget_Main1> createExpenseWindow();
@@ -44,6 +47,7 @@ private:
     QPlainTextEdit* Memo_Budget = nullptr;
     QMenu* m_menu = nullptr;
     ExpenseSummaryView* m_summary = nullptr;
+    ExpenseCalculator* m_calculator = nullptr;
 };
 
 } // namespace duv

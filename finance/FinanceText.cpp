@@ -16,7 +16,22 @@ QString FinanceDateText(const QDate& date)
 
 QDate FinanceDate(const QString& text)
 {
-    return QLocale::c().toDate(text.trimmed(), kDateFormat);
+    // Read by hand: a summary of a large table reads every date, and a general format parser
+    // is many times slower.
+    static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QString t = text.trimmed();
+    const QStringList parts = t.split(QStringLiteral(", "));
+    if (parts.size() != 3)
+        return {};
+    const int month = int(months.indexOf(parts[0])) + 1;
+    bool dayOk = false;
+    bool yearOk = false;
+    const int day = parts[1].toInt(&dayOk);
+    const int year = parts[2].toInt(&yearOk);
+    if (month < 1 || !dayOk || !yearOk || parts[2].size() != 4)
+        return {};
+    return QDate(year, month, day);
 }
 
 std::optional<double> ParseAmount(const QString& text)

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void stripFromListThenBmpThenJpg();
     void saveDocImageAsksBeforeOverwriting();
     void printInvoiceKeepsProportions();
+    void printListThroughThePreview_data();
+    void printListThroughThePreview();
     void scanDocumentSlidesOutTheScanPanel();
     void recogniseText_data();
     void recogniseText();
@@ -457,6 +459,31 @@ void TestBillTracker::printInvoiceKeepsProportions()
     trigger("PrintInvoice1");
     QCOMPARE(m_dialogs->printDialogs, 1);
     QVERIFY(QFileInfo(pdf).size() > 0);
+}
+
+void TestBillTracker::printListThroughThePreview_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("printed") << true;
+    QTest::newRow("preview closed") << false;
+}
+
+void TestBillTracker::printListThroughThePreview()
+{
+    QFETCH(bool, print);
+    const QString path = picture(QStringLiteral("a.jpg"));
+    m_env->writeDataFile(QStringLiteral("Invoice.csv"),
+                         kHeader + "Hydro,d,1," + path.toUtf8() + ",,\r\n");
+    start();
+    clickRow(1);
+    m_dialogs->previewAnswers.enqueue(print);
+    trigger("PrintList1");
+    // No settings dialog: straight to the preview; the document is opened either way.
+    QCOMPARE(m_dialogs->gridSettingsShown.size(), 0);
+    QCOMPARE(m_dialogs->previews, 1);
+    QCOMPARE(m_dialogs->shown,
+             print ? QStringList{QStringLiteral("Printing Bill Tracker...")} : QStringList());
+    QCOMPARE(m_shell->openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
 }
 
 void TestBillTracker::scanDocumentSlidesOutTheScanPanel()

@@ -1,6 +1,7 @@
 // The "Expenses" page and its "Expenses Add" window, driven through their controls by their
 // names, with the dialogs and the desktop scripted; and the real main window for the close.
 #include "app/TForm1.h"
+#include "finance/ExpenseCalculator.h"
 #include "finance/ExpenseSummary.h"
 #include "finance/ExpensesPage.h"
 #include "finance/FinanceText.h"
@@ -11,6 +12,7 @@
 #include "store/Lists.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TableCells.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBox>
 #include <QToolButton>
 #include <memory>
 
@@ -73,6 +77,9 @@ private Q_SLOTS:
     void importReplacesTheRows();
     void htmlEscapesEveryCell();
     void memoAndDoubleClick();
+    void calculator_data();
+    void calculator();
+    void calculatorCopiesIntoTheGeneratorMemo();
     void closeWritesTheTable();
 
 private:
@@ -90,6 +97,7 @@ private:
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<RecordingShell> m_shell;
+    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_table;
     std::unique_ptr<ExpensesPage> m_page;
 };
@@ -100,12 +108,14 @@ void TestExpenses::init()
     QDir().mkpath(m_env->dataRoot());
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_shell = std::make_unique<RecordingShell>();
+    m_host = std::make_unique<RecordingHost>();
 }
 
 void TestExpenses::cleanup()
 {
     m_page.reset();
     m_table.reset();
+    m_host.reset();
     m_shell.reset();
     m_dialogs.reset();
     m_env.reset();
@@ -122,7 +132,7 @@ void TestExpenses::start(const QList<QStringList>& rows)
             m_table->setRow(r + 1, rows[r]);
     }
     m_table->setColumnWidths({100, 100, 100, 100, 70, 100, 70, 330});
-    m_page = std::make_unique<ExpensesPage>(*m_table);
+    m_page = std::make_unique<ExpensesPage>(*m_table, *m_host);
     m_page->resize(1000, 600);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
@@ -462,6 +472,58 @@ void TestExpenses::memoAndDoubleClick()
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     QVERIFY(opened);
     QVERIFY(QFileInfo::exists(m_env->dataPath(QStringLiteral("Payee.csv"))));
+}
+
+void TestExpenses::calculator_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("sum") << "12.5+7.25="
+                         << "19.75";
+    QTest::newRow("chain") << "2+3*4="
+                           << "20";
+    QTest::newRow("one point only") << "1..5"
+                                    << "1.5";
+    QTest::newRow("divide by zero") << "5/0="
+                                    << "Error";
+    QTest::newRow("clear") << "9*9C"
+                           << "0";
+}
+
+void TestExpenses::calculator()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+    start({});
+    ExpenseCalculator* calc = m_page->calculator();
+    QVERIFY(calc);
+    for (const QChar key : keys)
+        calc->press(QString(key));
+    QCOMPARE(calc->displayText(), display);
+}
+
+void TestExpenses::calculatorCopiesIntoTheGeneratorMemo()
+{
+    cleanup();
+    TestEnvironment env;
+    env.createDataRoot();
+    ScriptedDialogs box;
+    TForm1 window;
+    QVERIFY(window.started());
+    window.show();
+    window.selectNavigationPanel(PageExpenses);
+    auto* calc = window.findChild<ExpenseCalculator*>();
+    auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Passwords"));
+    QVERIFY(calc && memo);
+    memo->setPlainText(QStringLiteral("Xy12"));
+    for (const QChar key : QStringLiteral("4.5*2="))
+        calc->press(QString(key));
+    calc->findChild<QPushButton*>(QStringLiteral("Button_Copy"))->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("9"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Xy12\nCopied: 9"));
+    // Leaving the panel empties the memo.
+    window.selectNavigationPanel(PageBillTracker);
+    QVERIFY(memo->toPlainText().isEmpty());
 }
 
 void TestExpenses::closeWritesTheTable()
