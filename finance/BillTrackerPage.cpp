@@ -61,12 +61,10 @@ QString pictureFilter()
     return QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png *.gif *.tif *.tiff);;All files (*)");
 }
 
-bool rowIsBlank(const QStringList& cells)
+// Every cell blank: the cells' texts back to back hold nothing but blanks.
+bool rowIsBlank(const GridRow& row)
 {
-    for (const QString& cell : cells)
-        if (!cell.trimmed().isEmpty())
-            return false;
-    return true;
+    return QString::fromUtf8(row.text()).trimmed().isEmpty();
 }
 
 QLabel* pictureBox(const char* name, const QString& spoken, QWidget* parent)
@@ -312,12 +310,12 @@ void BillTrackerPage::loadTable()
     }
     if (m_bills.columnCount() < ColumnCount)
         m_bills.setColumnCount(ColumnCount);
-    if (rowIsBlank(m_bills.row(0)))
+    if (rowIsBlank(m_bills.rows().at(0)))
         m_bills.setHeaders(kLabels);
     // Blank records (stray empty lines of the file) are dropped, in one pass.
-    QList<QStringList> rows;
+    GridRows rows;
     rows.reserve(m_bills.rowCount());
-    rows << m_bills.row(0);
+    rows << m_bills.rows().at(0);
     for (int r = 1; r < m_bills.rowCount(); ++r)
         if (!rowIsBlank(m_bills.rows().at(r)))
             rows << m_bills.rows().at(r);
@@ -463,14 +461,14 @@ bool BillTrackerPage::fieldsComplete() const
            !text(ColImage).isEmpty();
 }
 
-bool BillTrackerPage::saveOrRollBack(const QList<QStringList>& before, int currentBefore)
+bool BillTrackerPage::saveOrRollBack(const GridRows& before, int currentBefore)
 {
     QString error;
     if (WriteTableFile(m_bills, DataPath(kTableFile), &error))
         return true;
     {
         const RecordForm::Hold hold(*m_form);
-        m_bills.replaceRows(QList<QStringList>(before), m_bills.columnCount());
+        m_bills.replaceRows(before, m_bills.columnCount());
         m_bills.setCurrentRow(currentBefore);
     }
     dialogs().showError(QStringLiteral("Error saving the bills: ") + error);
@@ -488,7 +486,7 @@ void BillTrackerPage::addDoc()
         dialogs().showMessage(QStringLiteral("The image file does not exist: ") + path);
         return;
     }
-    const QList<QStringList> before = m_bills.rows();
+    const GridRows before = m_bills.rows();
     const int current = m_bills.currentRow();
     {
         const RecordForm::Hold hold(*m_form);
@@ -512,7 +510,7 @@ void BillTrackerPage::saveDoc()
         dialogs().showMessage(QStringLiteral("Please select a document first."));
         return;
     }
-    const QList<QStringList> before = m_bills.rows();
+    const GridRows before = m_bills.rows();
     {
         const RecordForm::Hold hold(*m_form);
         for (int column = 0; column < ColumnCount; ++column)
@@ -540,7 +538,7 @@ void BillTrackerPage::saveDocWork()
         dialogs().showMessage(QStringLiteral("The image file does not exist: ") + path);
         return;
     }
-    const QList<QStringList> before = m_bills.rows();
+    const GridRows before = m_bills.rows();
     {
         const RecordForm::Hold hold(*m_form);
         for (int column = ColCompany; column <= ColCurrency; ++column)
@@ -565,7 +563,7 @@ void BillTrackerPage::deleteDocument()
     }
     if (!dialogs().askYesNo(QStringLiteral("Delete this Document and Image?")))
         return;
-    const QList<QStringList> before = m_bills.rows();
+    const GridRows before = m_bills.rows();
     const QString file = RecordFilePath(m_bills.cell(row, ColImage));
     {
         const RecordForm::Hold hold(*m_form);

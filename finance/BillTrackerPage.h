@@ -8,6 +8,7 @@
 // stores the currency before the amount and needs every field and an existing picture; the
 // list is sorted only by "Save Doc Work"; Delete also removes the picture.
 #include "services/PageHost.h"
+#include "store/GridRow.h"
 
 #include <QImage>
 #include <QWidget>
@@ -92,7 +93,7 @@ private:
     int selectedRow() const;
     bool fieldsComplete() const;
     // Writes the file; on failure says so and puts the rows back as they were.
-    bool saveOrRollBack(const QList<QStringList>& before, int currentBefore);
+    bool saveOrRollBack(const GridRows& before, int currentBefore);
     QString text(int column) const;
 
     GridTable& m_bills;

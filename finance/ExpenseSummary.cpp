@@ -34,11 +34,8 @@ ExpenseSummary SummariseExpenses(const GridTable& expenses, const QDate& today)
     summary.monthTotals = QList<double>(12, 0.0);
     QMap<QString, double> perCategory;
     for (int row = 1; row < expenses.rowCount(); ++row) {
-        const QStringList& cells = expenses.rows().at(row);
-        bool blank = true;
-        for (const QString& cell : cells)
-            blank = blank && cell.trimmed().isEmpty();
-        if (blank)
+        // A blank record (all its cells' texts together hold only blanks) is no expense.
+        if (QString::fromUtf8(expenses.rows().at(row).text()).trimmed().isEmpty())
             continue;
         const auto amount = ParseAmount(expenses.cell(row, ColAmount));
         if (!amount) {

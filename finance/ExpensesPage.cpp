@@ -107,7 +107,7 @@ void ExpensesPage::deleteRows()
         return;
     if (!dialogs().askYesNo(QStringLiteral("Delete selected expense(s)?")))
         return;
-    const QList<QStringList> before = m_expenses.rows();
+    const GridRows before = m_expenses.rows();
     const int current = m_expenses.currentRow();
     m_expenses.removeSelectedRows();
     m_expenses.sortByColumn(0);
@@ -116,7 +116,7 @@ void ExpensesPage::deleteRows()
     QString error;
     if (WriteTableFile(m_expenses, DataPath(kTableFile), &error))
         return;
-    m_expenses.replaceRows(QList<QStringList>(before), m_expenses.columnCount());
+    m_expenses.replaceRows(before, m_expenses.columnCount());
     m_expenses.setCurrentRow(current);
     dialogs().showError(QStringLiteral("Error saving the expenses: ") + error);
 }

@@ -433,8 +433,8 @@ void TBudget_Main1::importExpenses()
         dialogs().showError(QStringLiteral("Error importing expenses: ") + error);
         return;
     }
-    QList<QStringList> rows = incoming.rows();
-    rows[0] = m_expenses.row(0); // the table keeps its own headers
+    GridRows rows = incoming.rows();
+    rows[0] = GridRow(m_expenses.row(0)); // the table keeps its own headers
     m_expenses.replaceRows(std::move(rows), kColumns);
     m_expenses.sortByColumn(ColPayee);
 }

@@ -524,6 +524,7 @@ void TestExpenses::calculatorCopiesIntoTheGeneratorMemo()
     // Leaving the panel empties the memo.
     window.selectNavigationPanel(PageBillTracker);
     QVERIFY(memo->toPlainText().isEmpty());
+    QVERIFY(window.close());
 }
 
 void TestExpenses::closeWritesTheTable()
