@@ -29,7 +29,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolBox>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void importReplacesTheRows();
     void htmlEscapesEveryCell();
     void memoAndDoubleClick();
+    void printedListEndsWithTheSummary();
     void calculator_data();
     void calculator();
     void calculatorCopiesIntoTheGeneratorMemo();
@@ -472,6 +475,27 @@ void TestExpenses::memoAndDoubleClick()
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     QVERIFY(opened);
     QVERIFY(QFileInfo::exists(m_env->dataPath(QStringLiteral("Payee.csv"))));
+}
+
+void TestExpenses::printedListEndsWithTheSummary()
+{
+    start({expense("Rent", "700"), expense("Hydro", "oops")});
+    const QString pdf = m_env->drive() + QStringLiteral("/list.pdf");
+    m_dialogs->printFile = pdf;
+    auto w = window();
+    trigger(*w, "PrintToDoList1");
+    QCOMPARE(m_dialogs->printDialogs, 1);
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!tool.isEmpty(), "pdftotext is missing: install poppler-utils (scripts/setup)");
+    QProcess process;
+    process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(process.readAllStandardOutput())
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY(pages.size() >= 2);
+    QVERIFY(pages.first().contains(QStringLiteral("Rent")));
+    QVERIFY(pages.last().contains(QStringLiteral("Totals per category")));
+    QVERIFY(pages.last().contains(QStringLiteral("not counted: 1")));
 }
 
 void TestExpenses::calculator_data()
