@@ -82,7 +82,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_lifecycle(m_data, m_pla
     ShowPage(PageDayCalendar);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Hidden while the tables are still here: hiding a shown window lets its grids ask their
+    // tables for headers, and the base class would do so after the tables are gone.
+    hide();
+}
 
 void TForm1::buildWindow()
 {
