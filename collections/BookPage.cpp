@@ -84,13 +84,6 @@ QLineEdit* lineEdit(const char* name, QWidget* parent)
     return edit;
 }
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 // A picture box of fixed size that shows its picture centred and whole.
 QLabel* pictureBox(const char* name, const QString& spoken, const QSize& size, const QString& hint,
                    QWidget* parent)
@@ -267,9 +260,9 @@ QWidget* BookPage::buildDetails()
     form->addRow(QStringLiteral("Synopsis:"), RichEdit_Synopsis);
 
     auto* buttons = new QHBoxLayout;
-    Book_2 = button("Book_2", QStringLiteral("Add"), group);
-    Book_1 = button("Book_1", QStringLiteral("Save"), group);
-    Book_1a = button("Book_1a", QStringLiteral("Delete"), group);
+    Book_2 = NamedButton("Book_2", QStringLiteral("Add"), group);
+    Book_1 = NamedButton("Book_1", QStringLiteral("Save"), group);
+    Book_1a = NamedButton("Book_1a", QStringLiteral("Delete"), group);
     buttons->addStretch();
     buttons->addWidget(Book_2);
     buttons->addWidget(Book_1);
@@ -303,7 +296,7 @@ QWidget* BookPage::buildCoverColumn()
     Edit58->setFixedWidth(256);
     layout->addWidget(Edit58, 0, Qt::AlignHCenter);
 
-    Book_1image = button("Book_1image", QStringLiteral("Load Book Cover"), column);
+    Book_1image = NamedButton("Book_1image", QStringLiteral("Load Book Cover"), column);
     layout->addWidget(Book_1image);
 
     auto* searchLabel = new QLabel(QStringLiteral("Book Cover Image Search:"), column);

@@ -1,9 +1,15 @@
 #include "platform/Accessible.h"
 
 #include <QColor>
+#include <QPushButton>
 #include <QWidget>
 
 namespace duv {
+
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
+{
+    return named(new QPushButton(caption, parent), name);
+}
 
 void setAccessible(QWidget* widget, const QString& name, const QString& description)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QColor;
+class QPushButton;
 class QWidget;
 
 namespace duv {
@@ -16,6 +17,9 @@ template <typename W> W* named(W* widget, const char* name)
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
+
+// A push button with its designer name.
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent);
 
 void setAccessible(QWidget* widget, const QString& name, const QString& description = {});
 

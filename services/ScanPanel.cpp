@@ -70,13 +70,6 @@ QString pictureFilter()
     return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 } // namespace
 
 // What the worker threads hand back to the window's thread.
@@ -140,12 +133,12 @@ void ScanPanel::buildPanel()
     layout->addWidget(footer);
 
     auto* buttons = new QHBoxLayout;
-    Button_Scan = button("Button_Scan", QStringLiteral("Scan"), this);
-    Button_CancelScan = button("Button_CancelScan", QStringLiteral("Cancel"), this);
+    Button_Scan = NamedButton("Button_Scan", QStringLiteral("Scan"), this);
+    Button_CancelScan = NamedButton("Button_CancelScan", QStringLiteral("Cancel"), this);
     setAccessible(Button_CancelScan, QStringLiteral("Cancel scan"));
     Button_CancelScan->setEnabled(false);
-    Button_SaveTo = button("Button_SaveTo", QStringLiteral("Save To"), this);
-    Button_OpenFolder = button("Button_OpenFolder", QStringLiteral("Open Folder"), this);
+    Button_SaveTo = NamedButton("Button_SaveTo", QStringLiteral("Save To"), this);
+    Button_OpenFolder = NamedButton("Button_OpenFolder", QStringLiteral("Open Folder"), this);
     for (QPushButton* b : {Button_Scan, Button_CancelScan, Button_SaveTo, Button_OpenFolder})
         buttons->addWidget(b);
     layout->addLayout(buttons);

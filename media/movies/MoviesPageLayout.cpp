@@ -69,11 +69,6 @@ QLineEdit* lineEdit(const char* name, QWidget* parent)
     return named(new QLineEdit(parent), name);
 }
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    return named(new QPushButton(caption, parent), name);
-}
-
 } // namespace
 
 void MoviesPage::buildPage()
@@ -106,7 +101,7 @@ void MoviesPage::buildPage()
     setAccessible(ProgressBar2, QStringLiteral("Server search progress"));
     ProgressBar2->setRange(0, 5000);
     searching->addWidget(ProgressBar2, 1);
-    btnCancelSearch = button("btnCancelSearch", QStringLiteral("Cancel"), PanelSearching);
+    btnCancelSearch = NamedButton("btnCancelSearch", QStringLiteral("Cancel"), PanelSearching);
     searching->addWidget(btnCancelSearch);
     PanelSearching->hide();
     outer->addWidget(PanelSearching);
@@ -169,9 +164,9 @@ QWidget* MoviesPage::buildListColumn()
         strip->addWidget(RelatedTitle[k], 1, k, Qt::AlignHCenter);
     }
     auto* paging = new QHBoxLayout;
-    btnRelatedPrev = button("btnRelatedPrev", QStringLiteral("<"), column);
+    btnRelatedPrev = NamedButton("btnRelatedPrev", QStringLiteral("<"), column);
     btnRelatedPrev->setAccessibleName(QStringLiteral("Previous related movies"));
-    btnRelatedNext = button("btnRelatedNext", QStringLiteral(">"), column);
+    btnRelatedNext = NamedButton("btnRelatedNext", QStringLiteral(">"), column);
     btnRelatedNext->setAccessibleName(QStringLiteral("Next related movies"));
     btnRelatedPrev->setEnabled(false);
     btnRelatedNext->setEnabled(false);
@@ -251,21 +246,21 @@ QWidget* MoviesPage::buildForm()
     row(QStringLiteral("Awards:"), edtAwards);
 
     Edit11a = lineEdit("Edit11a", PanelForm);
-    btnGoImdb = button("btnGoImdb", QStringLiteral("GO"), PanelForm);
+    btnGoImdb = NamedButton("btnGoImdb", QStringLiteral("GO"), PanelForm);
     auto* imdbRow = new QHBoxLayout;
     imdbRow->addWidget(Edit11a, 1);
     imdbRow->addWidget(btnGoImdb);
     row(QStringLiteral("IMDb Link:"), Edit11a, imdbRow);
 
     You_Tube = lineEdit("You_Tube", PanelForm);
-    btnYouTube = button("btnYouTube", QStringLiteral("YouTube"), PanelForm);
+    btnYouTube = NamedButton("btnYouTube", QStringLiteral("YouTube"), PanelForm);
     auto* trailerRow = new QHBoxLayout;
     trailerRow->addWidget(You_Tube, 1);
     trailerRow->addWidget(btnYouTube);
     row(QStringLiteral("You Tube Link:"), You_Tube, trailerRow);
 
     Edit17 = lineEdit("Edit17", PanelForm);
-    btnGetVideo = button("btnGetVideo", QStringLiteral("Get Video"), PanelForm);
+    btnGetVideo = NamedButton("btnGetVideo", QStringLiteral("Get Video"), PanelForm);
     SpeedButton_Video = named(new QToolButton(PanelForm), "SpeedButton_Video");
     SpeedButton_Video->setText(QStringLiteral("…"));
     SpeedButton_Video->setToolTip(QStringLiteral("Load My Book Movie"));
@@ -287,9 +282,9 @@ QWidget* MoviesPage::buildForm()
     outer->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    btnAddMovie = button("btnAddMovie", QStringLiteral("Add New Movie"), PanelForm);
-    btnEditMovie = button("btnEditMovie", QStringLiteral("Edit Movie"), PanelForm);
-    btnDeleteMovie = button("btnDeleteMovie", QStringLiteral("Delete"), PanelForm);
+    btnAddMovie = NamedButton("btnAddMovie", QStringLiteral("Add New Movie"), PanelForm);
+    btnEditMovie = NamedButton("btnEditMovie", QStringLiteral("Edit Movie"), PanelForm);
+    btnDeleteMovie = NamedButton("btnDeleteMovie", QStringLiteral("Delete"), PanelForm);
     buttons->addWidget(btnAddMovie);
     buttons->addWidget(btnEditMovie);
     buttons->addWidget(btnDeleteMovie);
@@ -326,8 +321,8 @@ void MoviesPage::buildKeyPanel()
     keyRow->addWidget(edtApiKey, 1);
     layout->addLayout(keyRow);
     auto* buttons = new QHBoxLayout;
-    btnTestKey = button("btnTestKey", QStringLiteral("Test Key"), PanelApiKey);
-    btnSaveKey = button("btnSaveKey", QStringLiteral("Save Key"), PanelApiKey);
+    btnTestKey = NamedButton("btnTestKey", QStringLiteral("Test Key"), PanelApiKey);
+    btnSaveKey = NamedButton("btnSaveKey", QStringLiteral("Save Key"), PanelApiKey);
     lblCloseKey = named(new QLabel(QStringLiteral("Close:"), PanelApiKey), "lblCloseKey");
     lblCloseKey->setCursor(Qt::PointingHandCursor);
     lblCloseKey->installEventFilter(this);

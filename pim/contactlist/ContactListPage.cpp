@@ -78,13 +78,6 @@ const QString kTableFile = QStringLiteral("Contacts_Main_2022.csv");
 const QString kCardFolder = QStringLiteral("Contact_List");
 const QString kSelectFirst = QStringLiteral("Please select a contact first.");
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 QToolButton* toolButton(const char* name, const QString& caption, const QString& spoken,
                         QWidget* parent)
 {
@@ -189,7 +182,7 @@ QWidget* ContactListPage::buildInfoPanel()
     Label_CardPath->setObjectName(QStringLiteral("Label_CardPath"));
     Label_CardPath->setWordWrap(true);
     layout->addWidget(Label_CardPath);
-    Button_Print = button("Button_Print", QStringLiteral("Print"), Panel_ContactInfo);
+    Button_Print = NamedButton("Button_Print", QStringLiteral("Print"), Panel_ContactInfo);
     setAccessible(Button_Print, QStringLiteral("Print card"));
     layout->addWidget(Button_Print, 0, Qt::AlignRight);
     return Panel_ContactInfo;
@@ -259,12 +252,12 @@ QWidget* ContactListPage::buildEditPanel()
     grid->setColumnStretch(3, 1);
 
     auto* buttons = new QHBoxLayout;
-    Button_Add = button("Button_Add", QStringLiteral("Add"), panel);
-    Button_Save = button("Button_Save", QStringLiteral("Save"), panel);
-    Button_Delete = button("Button_Delete", QStringLiteral("Delete"), panel);
-    Button_Clear = button("Button_Clear", QStringLiteral("Clear"), panel);
-    Button_Import = button("Button_Import", QStringLiteral("Import"), panel);
-    Button_Hide = button("Button_Hide", QStringLiteral("Hide"), panel);
+    Button_Add = NamedButton("Button_Add", QStringLiteral("Add"), panel);
+    Button_Save = NamedButton("Button_Save", QStringLiteral("Save"), panel);
+    Button_Delete = NamedButton("Button_Delete", QStringLiteral("Delete"), panel);
+    Button_Clear = NamedButton("Button_Clear", QStringLiteral("Clear"), panel);
+    Button_Import = NamedButton("Button_Import", QStringLiteral("Import"), panel);
+    Button_Hide = NamedButton("Button_Hide", QStringLiteral("Hide"), panel);
     buttons->addStretch();
     for (QPushButton* b :
          {Button_Add, Button_Save, Button_Delete, Button_Clear, Button_Import, Button_Hide})

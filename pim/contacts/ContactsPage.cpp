@@ -84,13 +84,6 @@ const QString kSelectToSave = QStringLiteral("Please select a contact to save.")
 const QString kSelectToDelete = QStringLiteral("Please select a contact to delete.");
 constexpr int kUnsetColumnWidth = 125;
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 QString pictureFilter()
 {
     QStringList patterns;
@@ -167,8 +160,8 @@ void ContactsPage::buildPage()
     setAccessible(Edit_Picture, QStringLiteral("Photo file"));
     Edit_Picture->setFixedWidth(200);
     photoColumn->addWidget(Edit_Picture);
-    Button_LoadImage = button("Button_LoadImage", QStringLiteral("Load Image"), this);
-    Button_ScanImage = button("Button_ScanImage", QStringLiteral("Scan Image"), this);
+    Button_LoadImage = NamedButton("Button_LoadImage", QStringLiteral("Load Image"), this);
+    Button_ScanImage = NamedButton("Button_ScanImage", QStringLiteral("Scan Image"), this);
     Button_ScanImage->setToolTip(QStringLiteral("Scan photo to Contact folder."));
     photoColumn->addWidget(Button_LoadImage);
     photoColumn->addWidget(Button_ScanImage);
@@ -183,10 +176,10 @@ void ContactsPage::buildPage()
     Memo_Card->setReadOnly(true);
     cardColumn->addWidget(Memo_Card, 1);
     auto* printRow = new QHBoxLayout;
-    Button_PrintSheet = button("Button_PrintSheet", QStringLiteral("Print"), this);
+    Button_PrintSheet = NamedButton("Button_PrintSheet", QStringLiteral("Print"), this);
     setAccessible(Button_PrintSheet, QStringLiteral("Print contact sheet"),
                   QStringLiteral("Prints the contact sheet"));
-    Button_PrintCard = button("Button_PrintCard", QStringLiteral("Print"), this);
+    Button_PrintCard = NamedButton("Button_PrintCard", QStringLiteral("Print"), this);
     setAccessible(Button_PrintCard, QStringLiteral("Print card"),
                   QStringLiteral("Prints the card text"));
     printRow->addStretch();
@@ -248,10 +241,10 @@ QWidget* ContactsPage::buildForm()
     grid->addWidget(Memo_Notes, 6, 1, 1, 3);
 
     auto* buttons = new QHBoxLayout;
-    Button_Add = button("Button_Add", QStringLiteral("Add"), group);
-    Button_Edit = button("Button_Edit", QStringLiteral("Edit"), group);
-    Button_Delete = button("Button_Delete", QStringLiteral("Delete"), group);
-    Button_Clear = button("Button_Clear", QStringLiteral("Clear"), group);
+    Button_Add = NamedButton("Button_Add", QStringLiteral("Add"), group);
+    Button_Edit = NamedButton("Button_Edit", QStringLiteral("Edit"), group);
+    Button_Delete = NamedButton("Button_Delete", QStringLiteral("Delete"), group);
+    Button_Clear = NamedButton("Button_Clear", QStringLiteral("Clear"), group);
     buttons->addStretch();
     for (QPushButton* b : {Button_Add, Button_Edit, Button_Delete, Button_Clear})
         buttons->addWidget(b);
