@@ -2,6 +2,8 @@
 // they share with the start-up and close steps.
 #include "app/TForm1.h"
 #include "collections/BookPage.h"
+#include "collections/CarPage.h"
+#include "collections/InventoryPage.h"
 #include "finance/BillTrackerPage.h"
 #include "finance/ExpensesPage.h"
 #include "filetools/FtpPage.h"
@@ -65,6 +67,10 @@ void TForm1::buildPages()
     m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
     setPage(PageDiary, m_diaryPage);
     setPage(PageHolidays, new HolidaysPage(m_data.holidays));
+    m_inventoryPage = new InventoryPage(m_data.inventory, m_data.treeLocations, *this);
+    setPage(PageInventory, m_inventoryPage);
+    m_carPage = new CarPage(m_data.cars, m_data.attach, m_data.attachMisc, m_data.carImages, *this);
+    setPage(PageCar, m_carPage);
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
 

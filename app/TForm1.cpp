@@ -3,6 +3,8 @@
 #include "app/MegaMenuBar.h"
 #include "app/Navigation.h"
 #include "app/WindowPlacement.h"
+#include "collections/CarPage.h"
+#include "collections/InventoryPage.h"
 #include "pim/planner/PlannerPages.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -330,6 +332,8 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     m_lifecycle.firstShow();
+    m_inventoryPage->takeLocations();
+    m_carPage->notifyComingDue();
     m_plannerPages->firstShow();
     ShowPage(PageDayCalendar);
     Q_EMIT firstShown();

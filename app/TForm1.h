@@ -32,6 +32,8 @@ class TForm2;
 class MegaMenuBar;
 class ThemeChooser;
 class ToDoListPage;
+class CarPage;
+class InventoryPage;
 class ToolPanelTab;
 class WebBrowserPage;
 
@@ -129,6 +131,8 @@ private:
     DiaryPage* m_diaryPage = nullptr;
     ReminderPanel* m_reminderPanel = nullptr;
     ToDoListPage* m_toDoList = nullptr;
+    InventoryPage* m_inventoryPage = nullptr;
+    CarPage* m_carPage = nullptr;
     PlannerItems* m_plannerItems = nullptr;
     PlannerPages* m_plannerPages = nullptr;
     std::unique_ptr<ImportExport> m_importExport;

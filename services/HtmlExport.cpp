@@ -141,6 +141,34 @@ bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString
     return WriteFileAtomic(path, page.toUtf8(), error);
 }
 
+QString StyleGalleryPage(const QString& html)
+{
+    static const QString kImage = QStringLiteral(
+        "<img style=\"width:300px;height:300px;border-radius:10px;cursor:pointer;\" "
+        "onclick=\"showPopup(this.src)\"");
+    static const QString kStyle = QStringLiteral(
+        "<style>body{font-family:Segoe UI,Arial;background-color:#f0f4f8;margin:20px;}"
+        "table{border-collapse:collapse;margin:auto;width:98%;box-shadow:0 2px 10px "
+        "rgba(0,0,0,0.2);}th{background:#00754F;color:white;padding:10px;font-size:16px;border:"
+        "1px solid #004d36;}td{padding:8px;font-size:14px;border:1px solid #b3b3b3;background:"
+        "#ffffff;}tr:nth-child(even) td{background-color:#e8f6f1;}tr:hover "
+        "td{background-color:#c9eadd !important;cursor:pointer;}#popup{position:fixed;top:0;"
+        "left:0;width:100%;height:100%;background:rgba(0,0,0,0.8);display:none;justify-content:"
+        "center;align-items:center;}#popupImg{max-width:90%;max-height:90%;border-radius:10px;"
+        "border:5px solid white;}</style><div id=\"popup\" onclick=\"hidePopup()\"><img "
+        "id=\"popupImg\"></div><script>function "
+        "showPopup(src){document.getElementById(\"popupImg\").src=src;document.getElementById("
+        "\"popup\").style.display=\"flex\";}function "
+        "hidePopup(){document.getElementById(\"popup\").style.display=\"none\";}</script>");
+    QString page = html;
+    page.replace(QStringLiteral("<img"), kImage);
+    // The page's own cells are escaped, so the only "</body>" is the page's end.
+    const qsizetype end = page.lastIndexOf(QStringLiteral("</body>"));
+    if (end >= 0)
+        page.insert(end, kStyle + QStringLiteral("\r\n"));
+    return page;
+}
+
 QString ExportFolder()
 {
     const QString folder = DrivePath(QStringLiteral("DUVHTMLPDF"));

@@ -22,6 +22,11 @@ bool WriteExportPage(const GridTable& table, const QString& path, QString* error
 bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString& path,
                         QString* error = nullptr);
 
+// A table page made a picture gallery: every picture drawn large with rounded corners and
+// shown enlarged over a dark overlay when clicked, the table styled (green header, banded
+// rows); the style and the overlay go in before "</body>".
+QString StyleGalleryPage(const QString& html);
+
 // "DUVHTMLPDF" in the drive folder, created with its parents when missing.
 QString ExportFolder();
 

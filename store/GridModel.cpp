@@ -145,7 +145,7 @@ void GridModel::rebuild()
     // The table has already changed shape; a reset is the only honest notice for that.
     beginResetModel();
     m_shown.clear();
-    m_narrowed = !m_table.narrowText().isEmpty();
+    m_narrowed = m_table.isNarrowed();
     if (m_narrowed) {
         for (int r = 1; r < m_table.rowCount(); ++r)
             if (!m_table.isRowHidden(r))

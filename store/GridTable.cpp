@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,7 +70,7 @@ void GridTable::setCell(int row, int column, const QString& text)
         return;
     cells = cells.withCell(column, text);
     ++m_changes;
-    if (!m_narrowText.isEmpty())
+    if (isNarrowed())
         m_hiddenStale = true;
     Q_EMIT cellChanged(row, column);
 }
@@ -528,29 +529,49 @@ void GridTable::narrowDown(const QString& text)
                          text.contains(m_narrowText, Qt::CaseInsensitive);
     m_narrowText = text;
     m_hiddenStale = false;
-    if (text.isEmpty()) {
+    if (!isNarrowed()) {
         m_hidden.clear();
         Q_EMIT rowVisibilityChanged();
         return;
     }
     if (m_hidden.size() != rowCount())
         m_hidden.fill(false, rowCount());
-    RowMatcher matcher(text);
+    // A column filter alone needs no text matching.
+    std::optional<RowMatcher> matcher;
+    if (!text.isEmpty())
+        matcher.emplace(text);
     const GridRows& rows = m_rows;
     bool* hidden = m_hidden.data();
     for (qsizetype r = 1; r < rows.size(); ++r) {
         // A longer search text can only hide more rows: rows already hidden stay hidden.
         if (refines && hidden[r])
             continue;
-        hidden[r] = m_narrowColumns.isEmpty() ? !matcher.matches(rows[r])
-                                              : !matcher.matchesJoined(rows[r], m_narrowColumns);
+        bool hide = false;
+        if (matcher)
+            hide = m_narrowColumns.isEmpty() ? !matcher->matches(rows[r])
+                                             : !matcher->matchesJoined(rows[r], m_narrowColumns);
+        hidden[r] = hide || !passesFilter(int(r));
     }
     Q_EMIT rowVisibilityChanged();
 }
 
+void GridTable::filterByColumn(int column, const QString& value)
+{
+    m_filterColumn = column < m_columns ? column : -1;
+    m_filterValue = value.trimmed();
+    m_hiddenStale = true;
+    narrowDown(m_narrowText);
+}
+
+bool GridTable::passesFilter(int row) const
+{
+    return m_filterColumn < 0 ||
+           cell(row, m_filterColumn).trimmed().compare(m_filterValue, Qt::CaseInsensitive) == 0;
+}
+
 void GridTable::reapplyNarrowDown()
 {
-    if (m_narrowText.isEmpty()) {
+    if (!isNarrowed()) {
         m_hidden.clear();
         return;
     }

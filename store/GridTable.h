@@ -69,6 +69,13 @@ public:
     // Searches look at these columns only, joined by single blanks into one text (so a text
     // may run from one into the next); none means every cell on its own.
     void setNarrowColumns(const QList<int>& columns) { m_narrowColumns = columns; }
+    // Shows only the data rows whose cell in the column, trimmed, equals the value, trimmed,
+    // case ignored (a location filter); a negative column shows all again. Combines with the
+    // search text; hidden rows stay in the table and are saved.
+    void filterByColumn(int column, const QString& value);
+    int filterColumn() const { return m_filterColumn; }
+    // Whether a search text or a column filter may hide rows.
+    bool isNarrowed() const { return !m_narrowText.isEmpty() || m_filterColumn >= 0; }
     bool isRowHidden(int row) const;
 
     // Replaces every row at once (the file reader's entry point); emits one reset.
@@ -95,11 +102,15 @@ Q_SIGNALS:
 private:
     void clampCurrent();
     void reapplyNarrowDown();
+    bool passesFilter(int row) const;
+
     GridRows m_rows;
     QList<int> m_widths;
     QList<bool> m_hidden;
     QList<int> m_narrowColumns;
     QString m_narrowText;
+    int m_filterColumn = -1;
+    QString m_filterValue; // trimmed
     // Cells changed since the last search: the next one cannot trust the hidden flags.
     bool m_hiddenStale = false;
     int m_columns;

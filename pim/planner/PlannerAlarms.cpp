@@ -1,11 +1,9 @@
 #include "pim/planner/PlannerAlarms.h"
 
+#include "platform/DesktopNotification.h"
 #include "platform/Dialogs.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QTimer>
-#include <QVariantMap>
 
 namespace duv {
 
@@ -68,18 +66,9 @@ void PlannerAlarms::schedule()
 
 void PlannerAlarms::notifyDesktop(const PlannerItem& item)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QString body =
-        item.subject + QStringLiteral(" - ") + item.start.toString(QStringLiteral("hh:mm AP"));
-    call << QStringLiteral("DUV Belvix") << uint(0) << QStringLiteral("appointment-soon")
-         << item.alarmMessage << body << QStringList() << QVariantMap() << int(-1);
-    bus.send(call); // no answer awaited: a missing notification service must not block
+    NotifyDesktop(QStringLiteral("appointment-soon"), item.alarmMessage,
+                  item.subject + QStringLiteral(" - ") +
+                      item.start.toString(QStringLiteral("hh:mm AP")));
 }
 
 } // namespace duv
