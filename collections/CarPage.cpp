@@ -237,6 +237,8 @@ CarPage::CarPage(GridTable& cars, GridTable& attach, GridTable& attachMisc, QStr
         for (const char* header : kHeaders)
             headers << QLatin1String(header);
         m_cars.setHeaders(headers);
+        // Headers alone are no reason to create the file at close.
+        m_cars.markUnchanged();
     }
     m_fields.resize(kColumns, nullptr);
 

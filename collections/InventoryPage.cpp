@@ -232,8 +232,6 @@ InventoryPage::InventoryPage(GridTable& items, QStringList& locations, PageHost&
     bindForm();
     wireEvents();
     fillLocationList(-1);
-    // The page owns the location list: the close writes it from now on.
-    m_host.markFilePresent(kLocationsFile);
 }
 
 InventoryPage::~InventoryPage() = default;
@@ -567,8 +565,12 @@ void InventoryPage::writeLocations()
     const QString path = DataPath(kLocationsFile);
     CreateFolderPath(QFileInfo(path).absolutePath());
     QString error;
-    if (!WriteLineList(path, m_locations, &error))
+    if (!WriteLineList(path, m_locations, &error)) {
         dialogs().showError(error);
+        return;
+    }
+    // Once written, the close writes it too.
+    m_host.markFilePresent(kLocationsFile);
 }
 
 void InventoryPage::locationRenamed(QListWidgetItem* item)
