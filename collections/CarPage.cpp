@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -644,7 +645,9 @@ void CarPage::deleteSelectedCars()
 void CarPage::deleteCarAndPictures()
 {
     m_pager->setCurrentWidget(AdvSmoothImageListBox1_Home_Image);
-    const QModelIndex thumbnail = AdvSmoothImageListBox1_Home_Image->view()->currentIndex();
+    const QModelIndexList chosen =
+        AdvSmoothImageListBox1_Home_Image->view()->selectionModel()->selectedIndexes();
+    const QModelIndex thumbnail = chosen.isEmpty() ? QModelIndex() : chosen.first();
     if (!thumbnail.isValid()) {
         dialogs().showMessage(QStringLiteral("Please select an image first."));
         return;
