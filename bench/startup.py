@@ -81,7 +81,7 @@ def actors(rng):
 def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
-    bills and 20,000 movie posters."""
+    bills, 20,000 movie posters, 5,000 inventory items, 20 vehicles and 500 car pictures."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -127,6 +127,23 @@ def large_household(drive):
             shutil.copyfile(cover, os.path.join(root, "Doc_Images", f"bill{i}.jpg"))
             if i % 2 == 0:
                 out.write(f"bill{i}.jpg\r\n")
+    rooms = ["Kitchen", "Garage", "Office", "Living Room", "Attic", "Main Bedroom"]
+    items = [[words(rng, 2).title(), f"M{i}", f"S{i:06d}", "Furniture", rooms[i % len(rooms)],
+              "Me", "VISA", "Aug, 13, 2013", "Costco", "Good", "1", f"{i % 900 + 10}.00", "Yes",
+              f"{i % 700 + 5}.00", "No", "", "12 Months",
+              os.path.join(root, "Inventory", f"item{i % 500}.jpg"), words(rng, 8)]
+             for i in range(5000)]
+    write_table(os.path.join(root, "Home_Inventory.csv"),
+                ["Item Name:", "Model #: :", "Serial No:", "Category:", "Location:", "Owner:",
+                 "Purchase Method:", "Purchase Date:", "Purchased From", "Condition:",
+                 "Quantity:", "Replacement Cost:", "Insured:", "Original Cost:", "Personal Use:",
+                 "Weight:", "Warranty:", "Image", "Notes"], items)
+    cars = [[str(2000 + i), "120000", "Miles", "Honda", f"VIN{i:013d}", words(rng, 1).title()]
+            + [words(rng, 1)] * 47 for i in range(20)]
+    write_table(os.path.join(root, "Car1.csv"), ["Make/Year"] + [""] * 52, cars)
+    os.makedirs(os.path.join(root, "car"), exist_ok=True)
+    for i in range(500):
+        shutil.copyfile(cover, os.path.join(root, "car", f"car{i}.jpg"))
     for i in range(5000):
         shutil.copyfile(cover, os.path.join(root, "Book", f"cover{i}.jpg"))
     os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
