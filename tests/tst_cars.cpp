@@ -59,6 +59,9 @@ private Q_SLOTS:
     void addIntoTheEmptyFirstRow();
     void deleteCarInformationTrashesTheRecordsPictures();
     void deleteImageReportsOnlyWhatWasDeleted();
+    void deleteInfoAsksNothing();
+    void getInfoOpensTheDecoder_data();
+    void getInfoOpensTheDecoder();
     void comingDue_data();
     void comingDue();
     void attachmentListsThroughStartAndClose();
@@ -221,7 +224,7 @@ void TestCars::deleteCarInformationTrashesTheRecordsPictures()
     first[50] = part;
     first[51] = schedule;
     second[0] = QStringLiteral("2005");
-    cars.replaceRows({QStringList(53, QStringLiteral("h")), first, second}, 53);
+    cars.replaceRows(QList<QStringList>{QStringList(53, QStringLiteral("h")), first, second}, 53);
     QVERIFY(WriteTableFile(cars, m_env->dataPath(QStringLiteral("Car1.csv")), nullptr));
     start();
     clickRow(1);
@@ -264,6 +267,56 @@ void TestCars::deleteImageReportsOnlyWhatWasDeleted()
     // Already gone: no success claimed.
     menu(QStringLiteral("Delete Image"));
     QCOMPARE(m_dialogs->messages.size(), 1);
+}
+
+void TestCars::deleteInfoAsksNothing()
+{
+    GridTable cars(53);
+    QStringList first(53), second(53);
+    first[0] = QStringLiteral("2019");
+    second[0] = QStringLiteral("2005");
+    cars.replaceRows(QList<QStringList>{QStringList(53, QStringLiteral("h")), first, second}, 53);
+    QVERIFY(WriteTableFile(cars, m_env->dataPath(QStringLiteral("Car1.csv")), nullptr));
+    start();
+    clickRow(1);
+    press(QStringLiteral("Delete Info"));
+    QVERIFY(m_dialogs->questions.isEmpty());
+    QCOMPARE(m_dialogs->messages,
+             QStringList{QStringLiteral("Confirmation, You have deleted your selected Car info")});
+    QCOMPARE(child<QLineEdit>("z1")->text(), QString());
+    GridTable saved(53);
+    LoadTable(saved, m_env->dataPath(QStringLiteral("Car1.csv")));
+    QCOMPARE(saved.rowCount(), 2);
+    QCOMPARE(saved.cell(1, 0), QStringLiteral("2005"));
+}
+
+void TestCars::getInfoOpensTheDecoder_data()
+{
+    QTest::addColumn<QString>("vin");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("empty") << QString() << QString() << QStringLiteral("VIN=&ModelYear=");
+    QTest::newRow("typed") << QStringLiteral("1HGCM82633A004352") << QStringLiteral("2003")
+                           << QStringLiteral("VIN=1HGCM82633A004352&ModelYear=2003");
+    // What is typed stays a value: it cannot add parameters or cut the address short.
+    QTest::newRow("hostile") << QStringLiteral("1HG&x=1#top") << QStringLiteral("20 03")
+                             << QStringLiteral("VIN=1HG%26x%3D1%23top&ModelYear=20%2003");
+}
+
+void TestCars::getInfoOpensTheDecoder()
+{
+    QFETCH(QString, vin);
+    QFETCH(QString, year);
+    QFETCH(QString, query);
+    start();
+    child<QLineEdit>("z5")->setText(vin);
+    child<QLineEdit>("z1")->setText(year);
+    press(QStringLiteral("Get Info"));
+    QCOMPARE(m_shell->openedUrls.size(), 1);
+    const QUrl url = m_shell->openedUrls.first();
+    QCOMPARE(url.path(), QStringLiteral("/decoder/VinDecoder"));
+    QCOMPARE(url.query(QUrl::FullyEncoded), query);
+    QVERIFY(url.fragment().isEmpty());
 }
 
 void TestCars::comingDue_data()
