@@ -341,6 +341,7 @@ QWidget* InventoryPage::buildFields()
     h16 = line("h16", box);
     h17 = dropDown("h17", kWarranties, box);
     h36_Home = line("h36_Home", box);
+    setAccessible(h36_Home, QStringLiteral("Item picture file"));
     h36_Home->hide();
     Memo4_Home = new QPlainTextEdit(box);
     Memo4_Home->setObjectName(QStringLiteral("Memo4_Home"));
