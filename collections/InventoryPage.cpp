@@ -1,6 +1,7 @@
 #include "collections/InventoryPage.h"
 
 #include "collections/InventoryReport.h"
+#include "finance/FinanceText.h"
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"

@@ -1,5 +1,6 @@
 #include "collections/InventoryReport.h"
 
+#include "finance/FinanceText.h"
 #include "platform/Paths.h"
 #include "services/HtmlExport.h"
 #include "store/GridTable.h"
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
-#include <cmath>
 
 namespace duv {
 
@@ -41,19 +41,6 @@ QString InventoryPicturePath(const QString& cell)
     if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')))
         return RecordFilePath(text);
     return DataPath(QStringLiteral("Inventory/") + text);
-}
-
-std::optional<double> ParseAmount(const QString& text)
-{
-    QString plain = text.trimmed();
-    if (plain.startsWith(QLatin1Char('$')))
-        plain = plain.mid(1).trimmed();
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 QString InsuranceReportHtml(const GridTable& items, const QString& location,

@@ -3,7 +3,6 @@
 // and the picture-gallery form of the whole table.
 #include <QDateTime>
 #include <QString>
-#include <optional>
 
 namespace duv {
 
@@ -15,9 +14,6 @@ inline const QString kAllItems = QStringLiteral("All Items");
 // The picture file an item's Image cell names: a full path as it is (a Windows one found here),
 // a bare file name in the "Inventory" folder; empty for an empty cell.
 QString InventoryPicturePath(const QString& cell);
-
-// An amount as typed ("1,250.00", "$ 80"); nullopt when it is no number.
-std::optional<double> ParseAmount(const QString& text);
 
 // The insurance report of the items filed under the location (trimmed, case ignored), or of
 // every item for kAllItems: one row per item with its replacement cost, its insured state,
