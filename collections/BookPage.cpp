@@ -40,7 +40,7 @@ namespace duv {
 namespace {
 
 // The page's data map: each edit field's column and its name in the summary box.
-struct FieldSpec
+struct FieldEntry
 {
     int column;
     const char* summaryLabel;
@@ -339,7 +339,7 @@ void BookPage::buildPopupMenu()
 void BookPage::bindRecordForm()
 {
     m_form = new RecordForm(m_books, DataPath(QStringLiteral("Book.csv")), this);
-    const std::pair<QWidget*, FieldSpec> fields[] = {
+    const std::pair<QWidget*, FieldEntry> fields[] = {
         {Edit1_book, {ColTitle, "Title"}},
         {Edit2_book, {ColAuthor, "Author"}},
         {Edit5_book, {ColSubject, "Subject"}},

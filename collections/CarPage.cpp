@@ -52,7 +52,7 @@ const QString kAttachMiscFile = QStringLiteral("Attach_Misc.csv");
 
 enum class Kind { Line, Memo, Hidden };
 
-struct FieldSpec
+struct FieldEntry
 {
     int column;
     const char* name;
@@ -61,7 +61,7 @@ struct FieldSpec
 };
 
 // The record's fields; column 37 repeats column 34's field.
-const FieldSpec kFields[] = {
+const FieldEntry kFields[] = {
     {0, "z1", "Year:", Kind::Line},
     {1, "z2", "Odometer:", Kind::Line},
     {2, "z3", "Miles/Kms.", Kind::Line},
@@ -316,21 +316,21 @@ QWidget* CarPage::buildTab(const QList<int>& columns)
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
     for (int column : columns) {
-        const FieldSpec* spec = nullptr;
-        for (const FieldSpec& f : kFields)
+        const FieldEntry* entry = nullptr;
+        for (const FieldEntry& f : kFields)
             if (f.column == column)
-                spec = &f;
+                entry = &f;
         QWidget* widget = nullptr;
-        if (spec->kind == Kind::Memo) {
+        if (entry->kind == Kind::Memo) {
             auto* memo = new QPlainTextEdit(page);
             memo->setMaximumHeight(80);
             widget = memo;
         } else {
             widget = new QLineEdit(page);
         }
-        widget->setObjectName(QLatin1String(spec->name));
+        widget->setObjectName(QLatin1String(entry->name));
         m_fields[column] = widget;
-        auto* label = new QLabel(QLatin1String(spec->label), page);
+        auto* label = new QLabel(QLatin1String(entry->label), page);
         label->setBuddy(widget);
         if (column == ColNextDue || column == ColServiceDate) {
             auto* picker = new QDateEdit(QDate::currentDate(), page);
@@ -342,7 +342,7 @@ QWidget* CarPage::buildTab(const QList<int>& columns)
             picker->setObjectName(column == ColNextDue
                                       ? QStringLiteral("DateTimePicker_NextDue")
                                       : QStringLiteral("DateTimePicker_ServiceDate"));
-            setAccessible(picker, QStringLiteral("Pick the ") + QString::fromLatin1(spec->label));
+            setAccessible(picker, QStringLiteral("Pick the ") + QString::fromLatin1(entry->label));
             auto* row = new QHBoxLayout;
             row->addWidget(widget, 1);
             row->addWidget(picker);
@@ -372,29 +372,29 @@ QWidget* CarPage::buildGeneral()
 
     auto* inner = new QTabWidget(general);
     inner->setObjectName(QStringLiteral("CarInnerPager"));
-    QWidget* specs = buildTab({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
-    auto* specButtons = new QHBoxLayout;
+    QWidget* vehicleTab = buildTab({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    auto* vehicleButtons = new QHBoxLayout;
     const auto button = [](const QString& caption, const QString& hint, QWidget* parent) {
         auto* b = new QPushButton(caption, parent);
         b->setToolTip(hint);
         return b;
     };
     QPushButton* getInfo =
-        button(QStringLiteral("Get Info"), QStringLiteral("Add Car Infor"), specs);
-    QPushButton* add = button(QStringLiteral("Add Info"), QStringLiteral("Add Car Infor"), specs);
-    QPushButton* edit = button(QStringLiteral("Edit Info"), QStringLiteral("Edit Car Info"), specs);
+        button(QStringLiteral("Get Info"), QStringLiteral("Add Car Infor"), vehicleTab);
+    QPushButton* add = button(QStringLiteral("Add Info"), QStringLiteral("Add Car Infor"), vehicleTab);
+    QPushButton* edit = button(QStringLiteral("Edit Info"), QStringLiteral("Edit Car Info"), vehicleTab);
     QPushButton* remove =
-        button(QStringLiteral("Delete Info"), QStringLiteral("Edit Car Info"), specs);
-    QPushButton* print = button(QStringLiteral("Print Info"), QStringLiteral("Print Info"), specs);
+        button(QStringLiteral("Delete Info"), QStringLiteral("Edit Car Info"), vehicleTab);
+    QPushButton* print = button(QStringLiteral("Print Info"), QStringLiteral("Print Info"), vehicleTab);
     for (QPushButton* b : {getInfo, add, edit, remove, print})
-        specButtons->addWidget(b);
-    static_cast<QFormLayout*>(specs->layout())->addRow(specButtons);
+        vehicleButtons->addWidget(b);
+    static_cast<QFormLayout*>(vehicleTab->layout())->addRow(vehicleButtons);
     connect(getInfo, &QPushButton::clicked, this, &CarPage::getVinInfo);
     connect(add, &QPushButton::clicked, this, &CarPage::addCar);
     connect(edit, &QPushButton::clicked, this, &CarPage::saveCar);
     connect(remove, &QPushButton::clicked, this, &CarPage::deleteSelectedCars);
     connect(print, &QPushButton::clicked, this, &CarPage::printSummary);
-    inner->addTab(specs, QStringLiteral("Specifications:"));
+    inner->addTab(vehicleTab, QStringLiteral("Specifications:"));
     inner->addTab(buildTab({20, 21, 22, 23, 24, 25, 26, 27, 28, 29}), QStringLiteral("Fuel Logs:"));
 
     QWidget* schedule = buildTab({30, 31, 32, 33, 34, 35, 36});
@@ -433,7 +433,7 @@ QWidget* CarPage::buildGeneral()
     layout->addLayout(side);
 
     // The hidden path fields.
-    for (const FieldSpec& f : kFields)
+    for (const FieldEntry& f : kFields)
         if (f.kind == Kind::Hidden) {
             auto* edit = new QLineEdit(general);
             edit->setObjectName(QLatin1String(f.name));

@@ -38,7 +38,7 @@ namespace {
 
 // The page's data map: each column's edit field, its label on the edit panel and its line on
 // the contact card.
-struct FieldSpec
+struct FieldEntry
 {
     int column;
     const char* name;
@@ -46,7 +46,7 @@ struct FieldSpec
     const char* cardLabel;
 };
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldEntry kFields[] = {
     {ContactListPage::ColFirstName, "Edit_FirstName", "Full Name:", "Full Name: "},
     {ContactListPage::ColLastName, "Edit_LastName", "LastName:", "Last Name: "},
     {ContactListPage::ColCompany, "Edit_Company", "Company:", "Company: "},
@@ -197,11 +197,11 @@ QWidget* ContactListPage::buildEditPanel()
     grid->setVerticalSpacing(4);
 
     m_fields.resize(ColumnCount);
-    for (const FieldSpec& spec : kFields) {
-        QWidget* field = spec.column == ColNotes ? static_cast<QWidget*>(new QPlainTextEdit(panel))
+    for (const FieldEntry& entry : kFields) {
+        QWidget* field = entry.column == ColNotes ? static_cast<QWidget*>(new QPlainTextEdit(panel))
                                                  : new QLineEdit(panel);
-        field->setObjectName(QLatin1String(spec.name));
-        m_fields[spec.column] = field;
+        field->setObjectName(QLatin1String(entry.name));
+        m_fields[entry.column] = field;
     }
     setAccessible(m_fields[ColState], QStringLiteral("State"));
     static_cast<QPlainTextEdit*>(m_fields[ColNotes])->setFixedHeight(70);
@@ -214,9 +214,9 @@ QWidget* ContactListPage::buildEditPanel()
         toolButton("Button_Map", QStringLiteral("Map"), QStringLiteral("Show on map"), panel);
 
     const auto place = [&](int column, int row, int gridColumn, QWidget* extra = nullptr) {
-        const FieldSpec& spec = kFields[column];
-        if (*spec.label) {
-            auto* label = new QLabel(QLatin1String(spec.label), panel);
+        const FieldEntry& entry = kFields[column];
+        if (*entry.label) {
+            auto* label = new QLabel(QLatin1String(entry.label), panel);
             label->setBuddy(m_fields[column]);
             grid->addWidget(label, row, gridColumn, Qt::AlignRight | Qt::AlignTop);
         }

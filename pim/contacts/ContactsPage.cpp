@@ -36,7 +36,7 @@ namespace {
 
 // The page's data map: each column's edit field, its label on the form and its line on the
 // contact card.
-struct FieldSpec
+struct FieldEntry
 {
     int column;
     const char* name;
@@ -44,7 +44,7 @@ struct FieldSpec
     const char* cardLabel;
 };
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldEntry kFields[] = {
     {ContactsPage::ColFullName, "Edit_FullName", "Full Name:", "Full Name: "},
     {ContactsPage::ColCompany, "Edit_Company", "Company:", "Company: "},
     {ContactsPage::ColCityState, "Edit_CityState", "City/State-Province:", "City/State: "},
@@ -210,14 +210,14 @@ QWidget* ContactsPage::buildForm()
     grid->setVerticalSpacing(6);
 
     m_fields.resize(ColumnCount);
-    for (const FieldSpec& binding : kFields) {
+    for (const FieldEntry& binding : kFields) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QLatin1String(binding.name));
         m_fields[binding.column] = edit;
     }
     Edit_Web = static_cast<QLineEdit*>(m_fields[ColWeb]);
     const auto place = [&](int column, int row, int gridColumn) {
-        const FieldSpec& binding = kFields[column];
+        const FieldEntry& binding = kFields[column];
         auto* label = new QLabel(QLatin1String(binding.label), group);
         label->setBuddy(m_fields[column]);
         grid->addWidget(label, row, gridColumn, Qt::AlignRight | Qt::AlignVCenter);
