@@ -1,5 +1,5 @@
 #pragma once
-// The "Car" page: one record per vehicle - specifications, licence and insurance, a fuel log
+// The "Car" page: one record per vehicle - make and model, licence and insurance, a fuel log
 // entry, a service schedule and log entry, a part - spread over tabbed sub-pages, two file
 // attachment lists shared by every vehicle, the car pictures, and what comes due.
 #include "services/PageHost.h"
