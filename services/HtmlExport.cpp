@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 #include "store/GridTable.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
