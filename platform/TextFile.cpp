@@ -5,7 +5,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace duv {
 
@@ -59,7 +63,18 @@ qsizetype ValidUtf8Prefix(QByteArrayView bytes, bool* invalid)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
-        // Runs of ASCII, nearly all of a table, are checked eight bytes at a time.
+        // Runs of ASCII, nearly all of a table, are skipped sixteen or eight bytes at a time.
+#if defined(__SSE2__)
+        while (n - i >= 16) {
+            const auto high = unsigned(
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+            if (high) {
+                i += std::countr_zero(high);
+                break;
+            }
+            i += 16;
+        }
+#endif
         while (n - i >= 8) {
             quint64 word;
             std::memcpy(&word, p + i, 8);
@@ -74,11 +89,25 @@ qsizetype ValidUtf8Prefix(QByteArrayView bytes, bool* invalid)
             ++i;
             continue;
         }
+        // Accented letters and the euro sign, nearly all of the rest, cannot be overlong or
+        // surrogates: their continuation bytes are all there is to check.
+        const bool plainThree = b >= 0xE1 && b <= 0xEF && b != 0xED;
+        if ((b >= 0xC2 && b <= 0xDF) || plainThree) {
+            const qsizetype length = plainThree ? 3 : 2;
+            for (qsizetype k = 1; k < length; ++k) {
+                if (i + k == n)
+                    return i;
+                if ((p[i + k] & 0xC0) != 0x80) {
+                    *invalid = true;
+                    return i;
+                }
+            }
+            i += length;
+            continue;
+        }
         int extra = 0;
         char32_t min = 0, c = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1, min = 0x80, c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
+        if (b == 0xE0 || b == 0xED) {
             extra = 2, min = 0x800, c = b & 0x0F;
         } else if (b >= 0xF0 && b <= 0xF4) {
             extra = 3, min = 0x10000, c = b & 0x07;

@@ -52,20 +52,71 @@ using Bytes = std::string_view;
 constexpr char kQuoteByte = '"';
 constexpr char kLineTabByte = '\v';
 
-qsizetype find(Bytes text, char c, qsizetype from)
+// Where one byte occurs in a record, found 64 bytes at a time and then read bit by bit: one
+// pass over the record instead of a library call per cell, whose cells are mostly short.
+class ByteScan
 {
-    if (from >= qsizetype(text.size()))
-        return -1;
-    const auto at = text.find(c, size_t(from));
-    return at == Bytes::npos ? -1 : qsizetype(at);
-}
+public:
+    ByteScan(Bytes text, char c) : m_text(text), m_byte(c) {}
 
-// Adds a cell: with `unquote`, doubled quotes stand for one; line tabs stand for line breaks.
-void appendCell(GridRow::Builder& cells, Bytes text, bool unquote)
+    // The first occurrence at or after `from`, or -1.
+    qsizetype next(qsizetype from)
+    {
+        const qsizetype n = qsizetype(m_text.size());
+        if (from >= n)
+            return -1;
+        if (from < m_base || from >= m_base + 64)
+            load(from);
+        quint64 mask = m_mask & (~quint64(0) << (from - m_base));
+        while (!mask) {
+            if (m_base + 64 >= n)
+                return -1;
+            load(m_base + 64);
+            mask = m_mask;
+        }
+        return m_base + std::countr_zero(mask);
+    }
+
+private:
+    void load(qsizetype base)
+    {
+        m_base = base;
+        const qsizetype n = qsizetype(m_text.size());
+        const char* p = m_text.data() + base;
+        char tail[64];
+        if (n - base < 64) {
+            // Never the searched byte: the block's end is padded with a different one.
+            std::memset(tail, m_byte ^ 1, sizeof tail);
+            std::memcpy(tail, p, size_t(n - base));
+            p = tail;
+        }
+#if defined(__SSE2__)
+        const __m128i c = _mm_set1_epi8(m_byte);
+        m_mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            m_mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
+        }
+#else
+        m_mask = 0;
+        for (int k = 0; k < 64; ++k)
+            m_mask |= quint64(p[k] == m_byte) << k;
+#endif
+    }
+
+    Bytes m_text;
+    char m_byte;
+    qsizetype m_base = -64;
+    quint64 m_mask = 0;
+};
+
+// Adds a cell: with `unquote`, doubled quotes stand for one; with `tabs`, line tabs in it stand
+// for line breaks.
+void appendCell(GridRow::Builder& cells, Bytes text, bool unquote, bool tabs)
 {
     const qsizetype n = qsizetype(text.size());
-    const bool tabs = text.find(kLineTabByte) != Bytes::npos;
-    if (!tabs && (!unquote || text.find(kQuoteByte) == Bytes::npos)) {
+    tabs = tabs && text.find(kLineTabByte) != Bytes::npos;
+    if (!tabs && !unquote) {
         cells.append(QByteArrayView(text.data(), n));
         return;
     }
@@ -84,66 +135,72 @@ void appendCell(GridRow::Builder& cells, Bytes text, bool unquote)
     cells.endCell(d);
 }
 
-// Index of the quote that closes a quoted cell whose text starts at `from`, or -1.
-qsizetype closingQuote(Bytes rec, qsizetype from)
+// Index of the quote that closes a quoted cell whose text starts at `from`, or -1. `doubled`
+// tells whether the cell holds doubled quotes before it.
+qsizetype closingQuote(Bytes rec, ByteScan& quotes, qsizetype from, bool* doubled)
 {
     const qsizetype n = qsizetype(rec.size());
-    qsizetype i = find(rec, kQuoteByte, from);
+    *doubled = false;
+    qsizetype i = quotes.next(from);
     while (i >= 0) {
         qsizetype j = i;
         while (j < n && rec[j] == kQuoteByte)
             ++j;
+        if (j - i > 1)
+            *doubled = true;
         if (j == n)
             return n - 1;
         if ((j - i) % 2 == 1)
             return j - 1;
-        i = find(rec, kQuoteByte, j);
+        i = quotes.next(j);
     }
     return -1;
 }
 
 // Splits one record into cells. `openEnded` marks the file's last record when its quotes
 // never balance: a quoted cell without closing quote then keeps the rest of the record.
-// `delim` 0: the record is one cell.
-void splitRecord(Bytes rec, char delim, bool openEnded, GridRow::Builder& cells)
+// `delim` 0: the record is one cell. `tabs`: the record may hold line tabs.
+void splitRecord(Bytes rec, char delim, bool openEnded, bool tabs, GridRow::Builder& cells)
 {
     const qsizetype n = qsizetype(rec.size());
+    ByteScan delims(rec, delim);
+    ByteScan quotes(rec, kQuoteByte);
     qsizetype pos = 0;
-    qsizetype next = delim ? find(rec, delim, pos) : -1;
+    qsizetype next = delim ? delims.next(pos) : -1;
     while (next >= 0) {
         while (pos < n && rec[pos] == ' ')
             ++pos;
         if (pos < n && rec[pos] == kQuoteByte) {
-            const qsizetype close = closingQuote(rec, pos + 1);
+            bool doubled = false;
+            const qsizetype close = closingQuote(rec, quotes, pos + 1, &doubled);
             if (close >= 0) {
-                appendCell(cells, rec.substr(pos + 1, close - pos - 1), true);
-                const qsizetype after = find(rec, delim, close + 1);
+                appendCell(cells, rec.substr(pos + 1, close - pos - 1), doubled, tabs);
+                const qsizetype after = delims.next(close + 1);
                 pos = after < 0 ? n : after + 1;
             } else if (openEnded) {
-                appendCell(cells, rec.substr(pos + 1), true);
+                appendCell(cells, rec.substr(pos + 1), true, tabs);
                 pos = n;
             } else {
-                appendCell(cells, {}, false);
-                pos = find(rec, delim, pos) + 1;
+                appendCell(cells, {}, false, false);
+                pos = delims.next(pos) + 1;
             }
         } else {
             // Neither a blank nor a quote is ever the delimiter: the cell ends at `next`.
-            appendCell(cells, rec.substr(pos, next - pos), false);
+            appendCell(cells, rec.substr(pos, next - pos), false, tabs);
             pos = next + 1;
         }
-        next = pos < n ? find(rec, delim, pos) : -1;
+        next = pos < n ? delims.next(pos) : -1;
     }
     if (pos < n) {
-        Bytes last = rec.substr(pos);
-        while (!last.empty() && last.front() == ' ')
-            last.remove_prefix(1);
-        if (!last.empty() && last.front() == kQuoteByte) {
-            last.remove_prefix(1);
-            if (!last.empty() && last.back() == kQuoteByte)
-                last.remove_suffix(1);
-            appendCell(cells, last, true);
+        while (pos < n && rec[pos] == ' ')
+            ++pos;
+        if (pos < n && rec[pos] == kQuoteByte) {
+            const qsizetype from = pos + 1;
+            const qsizetype to = n > from && rec[n - 1] == kQuoteByte ? n - 1 : n;
+            const qsizetype quote = quotes.next(from);
+            appendCell(cells, rec.substr(from, to - from), quote >= 0 && quote < to, tabs);
         } else {
-            appendCell(cells, last, false);
+            appendCell(cells, rec.substr(pos), false, tabs);
         }
     }
 }
@@ -158,25 +215,27 @@ public:
     RecordReader(Bytes text, bool final) : m_all(text), m_final(final) {}
 
     // False at the end, or at a record the slice may cut short (pos() is then where it starts).
-    // `openEnded` is set for a last record whose quotes never balance.
+    // `openEnded` is set for a last record whose quotes never balance; tabs() tells whether
+    // the record may hold line tabs.
     bool next(Bytes* record, bool* openEnded)
     {
         *openEnded = false;
+        m_tabs = false;
         const qsizetype start = m_pos;
         if (m_pos >= qsizetype(m_all.size()))
             return false;
         Bytes line;
-        qsizetype quotes = readLine(&line);
+        bool odd = readLine(&line);
         if (!m_ended && !m_final) {
             m_pos = start;
             return false;
         }
-        if (quotes % 2 == 0) {
+        if (!odd) {
             *record = line;
             return true;
         }
         m_joined.assign(line);
-        while (quotes % 2 == 1) {
+        while (odd) {
             if (m_pos >= qsizetype(m_all.size())) {
                 if (!m_final) {
                     m_pos = start;
@@ -185,7 +244,7 @@ public:
                 *openEnded = true;
                 break;
             }
-            quotes += readLine(&line);
+            odd ^= readLine(&line);
             if (!m_ended && !m_final) {
                 m_pos = start;
                 return false;
@@ -198,47 +257,53 @@ public:
     }
 
     qsizetype pos() const { return m_pos; }
+    bool tabs() const { return m_tabs; }
 
 private:
-    // The next physical line; returns its count of double quotes. m_ended tells whether its
-    // line break is whole within the text (a CR at the very end may be the first of CR LF).
-    qsizetype readLine(Bytes* line)
+    // The next physical line; returns whether it holds an odd number of double quotes.
+    // m_ended tells whether its line break is whole within the text (a CR at the very end may
+    // be the first of CR LF).
+    bool readLine(Bytes* line)
     {
         const qsizetype n = qsizetype(m_all.size());
         const char* p = m_all.data();
-        qsizetype end = m_pos, quotes = 0;
+        qsizetype end = m_pos;
+        bool odd = false;
 #if defined(__SSE2__)
-        // Sixteen bytes at a time: where the line ends, and how many quotes come before.
+        // Sixteen bytes at a time: where the line ends, and the quotes and tabs before it.
         const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-        const __m128i quote = _mm_set1_epi8(kQuoteByte);
+        const __m128i quote = _mm_set1_epi8(kQuoteByte), tab = _mm_set1_epi8(kLineTabByte);
         for (; end + 16 <= n; end += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end));
             const unsigned breaks = unsigned(
                 _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
             unsigned quoted = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+            unsigned tabbed = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
             if (breaks) {
                 const int at = std::countr_zero(breaks);
                 quoted &= (1u << at) - 1;
-                if (quoted)
-                    quotes += std::popcount(quoted);
+                tabbed &= (1u << at) - 1;
+                odd ^= bool(__builtin_parity(quoted));
+                m_tabs |= tabbed != 0;
                 end += at;
                 break;
             }
-            // Most blocks hold no quote; a count without the processor's instruction is a call.
-            if (quoted)
-                quotes += std::popcount(quoted);
+            odd ^= bool(__builtin_parity(quoted));
+            m_tabs |= tabbed != 0;
         }
         if (end >= n || (p[end] != '\r' && p[end] != '\n'))
 #endif
         for (; end < n; ++end) {
             const char c = p[end];
-            // One comparison lets nearly every byte pass: all three are below '#'.
+            // One comparison lets nearly every byte pass: all four are below '#'.
             if (uchar(c) > uchar('"'))
                 continue;
             if (c == '\r' || c == '\n')
                 break;
             if (c == kQuoteByte)
-                ++quotes;
+                odd = !odd;
+            else if (c == kLineTabByte)
+                m_tabs = true;
         }
         m_ended = end < n && !(p[end] == '\r' && end + 1 == n);
         *line = m_all.substr(m_pos, end - m_pos);
@@ -247,12 +312,13 @@ private:
             ++m_pos;
         if (m_pos < n && p[m_pos] == '\n')
             ++m_pos;
-        return quotes;
+        return odd;
     }
 
     Bytes m_all;
     bool m_final;
     bool m_ended = false;
+    bool m_tabs = false;
     qsizetype m_pos = 0;
     std::string m_joined;
 };
@@ -289,7 +355,7 @@ public:
         bool openEnded = false;
         GridRows& rows = m_content.rows;
         while (reader.next(&record, &openEnded)) {
-            splitRecord(record, m_delim, openEnded, m_cells);
+            splitRecord(record, m_delim, openEnded, reader.tabs(), m_cells);
             m_columns = std::max(m_columns, int(m_cells.count()));
             rows.append(m_cells.take());
             m_cost += rowCost(rows.back());
@@ -451,6 +517,8 @@ TableFileContent ReadTableFile(const QString& path, int designColumns)
     // Room for a slice and what is kept of the last one, so the block is not moved each time.
     buffer.reserve(2 * kSlice);
     qsizetype kept = 0;
+    // Of the bytes kept from the last slice, those already known to be UTF-8.
+    qsizetype checked = 0;
     for (bool first = true;; first = false) {
         // A record longer than a slice is read on with slices as large as it, so it is
         // scanned a few times at most.
@@ -469,13 +537,16 @@ TableFileContent ReadTableFile(const QString& path, int designColumns)
                       text.starts_with("\xFE\xFF")))
             return readConverted(path, designColumns);
         bool invalid = false;
-        if (ValidUtf8Prefix(QByteArrayView(buffer.constData(), have), &invalid) < have &&
-            (invalid || final))
+        const qsizetype valid =
+            checked + ValidUtf8Prefix(QByteArrayView(buffer.constData() + checked, have - checked),
+                                      &invalid);
+        if (valid < have && (invalid || final))
             return readConverted(path, designColumns);
         qsizetype used = 0;
         if (!decoder.feed(text, final, &used) || final)
             break;
         kept = have - used;
+        checked = std::max(valid - used, qsizetype(0));
         std::memmove(buffer.data(), buffer.constData() + used, size_t(kept));
     }
     return decoder.finish();
