@@ -155,6 +155,8 @@ bool Lifecycle::create()
         startReading(*table, relative);
     for (int i = 0; i < 5; ++i)
         startReading(*d.sports[i], files::kSports[i]);
+    // Taken when the "Song Lyrics" window is created, after the main window.
+    startReading(d.lyrics, files::kLyrics);
 
     // The planner store; without it the program does not start.
     const QString database = PlannerStore::path();
