@@ -7,6 +7,7 @@
 #include "services/Printing.h"
 
 #include <QDate>
+#include <QMenu>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>

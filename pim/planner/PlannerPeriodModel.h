@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QRect>
 #include <QList>
 #include <QString>
 #include <functional>
