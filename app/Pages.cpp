@@ -10,6 +10,7 @@
 #include "filetools/SearchCriteriaPanel.h"
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
+#include "media/actors/ActorsPage.h"
 #include "media/movies/MoviesPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
@@ -64,6 +65,7 @@ void TForm1::buildPages()
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageContactList, new ContactListPage(m_data.contactList, *this));
     setPage(PageMovies, new MoviesPage(m_data.movies, m_data.serverRoot, m_data.omdbKey, *this));
+    setPage(PageActorsInformation, new ActorsPage(m_data.artists));
     m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
     setPage(PageDiary, m_diaryPage);
     setPage(PageHolidays, new HolidaysPage(m_data.holidays));

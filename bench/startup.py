@@ -81,7 +81,8 @@ def actors(rng):
 def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
-    bills, 20,000 movie posters, 5,000 inventory items, 20 vehicles and 500 car pictures."""
+    bills, 20,000 movie posters, 5,000 inventory items, 20 vehicles, 500 car pictures, 2,000
+    actor profiles and 1,000 actor photos."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -149,13 +150,21 @@ def large_household(drive):
     os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
     for i in range(2000):
         shutil.copyfile(cover, os.path.join(root, "Contact_List", f"card{i}.jpg"))
+    actor_photos = os.path.join(root, "Actors", "Images")
+    os.makedirs(actor_photos, exist_ok=True)
+    for i in range(1000):
+        shutil.copyfile(cover, os.path.join(actor_photos, f"Actor_{i}.jpg"))
+    profiles = [[f"Actor {i}", words(rng, 90).capitalize() + ".\r\n" + words(rng, 20),
+                 os.path.join(actor_photos, f"Actor_{i % 1000}.jpg")] for i in range(2000)]
+    write_table(os.path.join(root, "Artist_Main.csv"), ["Artist:", "Information:", "Photo"],
+                profiles)
     posters = os.path.join(drive, "MoviePosters")
     os.makedirs(posters, exist_ok=True)
     for i in range(1, 20001):
         shutil.copyfile(cover, os.path.join(posters, f"poster{i}.jpg"))
     return sum(os.path.getsize(os.path.join(root, f))
                for f in ("Movie.csv", "Book.csv", "Contacts_New.csv", "Contacts_Main_2022.csv",
-                         "Expences_Good.csv"))
+                         "Expences_Good.csv", "Artist_Main.csv"))
 
 
 def start_once(lib, dpy, drive, env, program=PROGRAM):
