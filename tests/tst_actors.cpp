@@ -4,7 +4,6 @@
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "services/PictureStrip.h"
-#include "services/WebBrowserPage.h"
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
@@ -616,10 +615,10 @@ void TestActors::browserPages()
     trigger("GetInfoaboutActor1");
     QVERIFY(!child<QFrame>("AdvSmoothPanel144_Actor1")->isHidden());
     QCOMPARE(child<QTabWidget>("AdvPageControl_Actor1")->currentIndex(), 1);
-    QCOMPARE(m_page->browser()->url().toString(QUrl::FullyEncoded),
+    QCOMPARE(m_page->browserUrl().toString(QUrl::FullyEncoded),
              QStringLiteral("http://127.0.0.1:9/wiki/Ann%20Roe%20%26%20Co%20%231"));
     trigger("GetImageofActor1");
-    QCOMPARE(m_page->browser()->url().toString(QUrl::FullyEncoded),
+    QCOMPARE(m_page->browserUrl().toString(QUrl::FullyEncoded),
              QStringLiteral("http://127.0.0.1:9/search?site=&tbm=isch&source=hp&biw=1920&bih=921"
                             "&q=Ann%20Roe%20%26%20Co%20%231"));
 }

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace duv {
 
@@ -245,10 +246,10 @@ void ActorsPage::buildEditPanel()
     form->addLayout(buttons);
     AdvPageControl_Actor1->addTab(edit, QStringLiteral("Add/Edit Artist Info."));
 
-    m_browser = new WebBrowserPage;
-    m_browser->setObjectName(QStringLiteral("WebBrowser_Actor1"));
-    m_browser->setAccessibleName(QStringLiteral("Actor web page"));
-    AdvPageControl_Actor1->addTab(m_browser, QStringLiteral("Browser"));
+    // The browser itself starts with the first page it shows.
+    m_browserPage = new QWidget;
+    (new QVBoxLayout(m_browserPage))->setContentsMargins(0, 0, 0, 0);
+    AdvPageControl_Actor1->addTab(m_browserPage, QStringLiteral("Browser"));
 }
 
 void ActorsPage::buildMenus()
@@ -391,6 +392,17 @@ void ActorsPage::showEditPanel(int page)
     AdvSmoothPanel144_Actor1->raise();
 }
 
+void ActorsPage::browse(const QUrl& url)
+{
+    if (!m_browser) {
+        m_browser = CreateSilentBrowser(QStringLiteral("WebBrowser_Actor1"), m_browserPage);
+        m_browser->setAccessibleName(QStringLiteral("Actor web page"));
+        m_browserPage->layout()->addWidget(m_browser);
+    }
+    m_browserUrl = url;
+    m_browser->load(url);
+}
+
 // ---- The page's menu ---------------------------------------------------------------------
 
 void ActorsPage::addInfoAndPhoto()
@@ -455,14 +467,14 @@ void ActorsPage::deleteArtistInfo()
 
 void ActorsPage::getImageOfActor()
 {
-    m_browser->load(ActorImageSearchUrl(Edit_Actor1->text()));
+    browse(ActorImageSearchUrl(Edit_Actor1->text()));
     Artist->setVisibleColumns(8);
     showEditPanel(PageBrowser);
 }
 
 void ActorsPage::getInfoAboutActor()
 {
-    m_browser->load(ActorArticleUrl(Edit_Actor1->text()));
+    browse(ActorArticleUrl(Edit_Actor1->text()));
     showEditPanel(PageBrowser);
 }
 
@@ -601,7 +613,7 @@ void ActorsPage::searchActorsImage()
 
 void ActorsPage::searchActorsImage2()
 {
-    m_browser->load(ActorArticleUrl(Edit_Actor1->text()));
+    browse(ActorArticleUrl(Edit_Actor1->text()));
     showEditPanel(PageBrowser);
 }
 

@@ -6,6 +6,7 @@
 #include "services/PageHost.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -20,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class QThread;
 class QToolButton;
+class QWebEngineView;
 
 namespace duv {
 
@@ -27,7 +29,6 @@ class GridTable;
 class PictureStrip;
 class RecordForm;
 class StringGrid;
-class WebBrowserPage;
 
 class ActorsPage : public QWidget, public ShownPage
 {
@@ -61,8 +62,8 @@ public:
 
     // True while a look-up runs.
     bool isBusy() const { return m_busy; }
-    // The page's browser, where the article and the image search are shown.
-    WebBrowserPage* browser() const { return m_browser; }
+    // The address last opened in the panel's browser.
+    QUrl browserUrl() const { return m_browserUrl; }
 
 Q_SIGNALS:
     // A look-up ended, whichever way.
@@ -85,6 +86,8 @@ private:
     void showPhoto(const QString& path);
     void clearPhotos();
     void showEditPanel(int page);
+    // Opens the address on the panel's browser page, starting the browser engine the first time.
+    void browse(const QUrl& url);
     // The trimmed name field, or empty after telling the user to type one.
     QString lookupName();
     void setBusy(bool busy);
@@ -119,7 +122,9 @@ public:
     QMenu* AdvPopupMenu23_Search = nullptr;
 
 private:
-    WebBrowserPage* m_browser = nullptr;
+    QWidget* m_browserPage = nullptr;
+    QWebEngineView* m_browser = nullptr;
+    QUrl m_browserUrl;
 };
 
 } // namespace duv
