@@ -328,6 +328,12 @@ void TestActors::addSaveAndDeleteKeepTheListSorted()
         cellsOf(*m_actors).mid(1),
         (QList<QStringList>{{"Ann Roe", "", photo}, {"Zed Zee", "Plays villains.\r\nTall.", ""}}));
 
+    // A picture given to the panel since is the user's own; the actor's photo goes, not it.
+    const QString own = writeJpeg(m_env->drive() + QStringLiteral("/Pictures/own.jpg"));
+    m_dialogs->fileAnswers << own;
+    child<QToolButton>("SpeedButton_Photo_Actor1")->click();
+    QCOMPARE(child<QLineEdit>("Edit1_Artists1")->text(), own);
+
     // Delete asks; No keeps everything.
     m_dialogs->yesNoAnswers << false;
     trigger("DeleteArtistInfo1");
@@ -343,6 +349,7 @@ void TestActors::addSaveAndDeleteKeepTheListSorted()
     // The photo went to the trash, out of the strip too.
     QVERIFY(!QFileInfo::exists(photo));
     QVERIFY(QFileInfo::exists(trashFolder() + QStringLiteral("/Cy_Dunn.jpg")));
+    QVERIFY(QFileInfo::exists(own));
     QVERIFY(!child<PictureStrip>("Artist")->paths().contains(photo));
     QVERIFY(name->text().isEmpty());
     QVERIFY(child<QPlainTextEdit>("Memo_Artists1")->toPlainText().isEmpty());

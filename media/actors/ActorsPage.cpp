@@ -350,21 +350,24 @@ void ActorsPage::onRecordShown(int row)
     RecordForm::setFieldText(Memo_Artists1, m_actors.cell(row, ColInformation));
     Label_Artists1->setText(Memo_Artists1->toPlainText());
 
-    // A bare file name, or a path that leads nowhere here, is looked for among the photos kept
-    // in the program's own folder.
-    const QString photo = m_actors.cell(row, ColPhoto);
-    QString found;
-    if (!photo.trimmed().isEmpty()) {
-        const QFileInfo direct(RecordFilePath(photo));
-        const QString kept = ProgramPath(QStringLiteral("Actors/images/") + photo);
-        if (direct.isAbsolute() && direct.isFile())
-            found = photo;
-        else if (QFileInfo(kept).isFile())
-            found = kept;
-    }
+    const QString found = actorPhoto(row);
     Edit1_Artists1->setText(found);
     showPhoto(found);
     AdvSmoothPanel1_Artist_Pic->hide();
+}
+
+QString ActorsPage::actorPhoto(int row) const
+{
+    // A bare file name, or a path that leads nowhere here, is looked for among the photos kept
+    // in the program's own folder.
+    const QString photo = m_actors.cell(row, ColPhoto);
+    if (photo.trimmed().isEmpty())
+        return {};
+    const QFileInfo direct(RecordFilePath(photo));
+    if (direct.isAbsolute() && direct.isFile())
+        return photo;
+    const QString kept = ProgramPath(QStringLiteral("Actors/images/") + photo);
+    return QFileInfo(kept).isFile() ? kept : QString();
 }
 
 void ActorsPage::showPhoto(const QString& path)
@@ -434,7 +437,8 @@ void ActorsPage::deleteArtistInfo()
         return;
     if (!dialogs().askYesNo(QStringLiteral("Delete selected artist?")))
         return;
-    const QString photo = Edit1_Artists1->text();
+    // The actor's own photo goes with it, not whatever picture the panel was last given.
+    const QString photo = actorPhoto(row);
     GridRows before = m_actors.rows();
     {
         const RecordForm::Hold hold(*m_form);
@@ -453,7 +457,7 @@ void ActorsPage::deleteArtistInfo()
     }
     // The photo goes to the desktop's trash, so a slip can still be undone there.
     const QString photoFile = RecordFilePath(photo);
-    if (!photo.trimmed().isEmpty() && QFileInfo(photoFile).isFile() && MoveFileToTrash(photoFile))
+    if (!photo.isEmpty() && MoveFileToTrash(photoFile))
         Artist->model()->removeEntry(int(Artist->paths().indexOf(photoFile)));
     Edit_Actor1->clear();
     Memo_Actor1->clear();

@@ -83,6 +83,8 @@ private:
     void wireEvents();
 
     void onRecordShown(int row);
+    // The file of the row's photo found here, or empty.
+    QString actorPhoto(int row) const;
     void showPhoto(const QString& path);
     void clearPhotos();
     void showEditPanel(int page);
