@@ -13,6 +13,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDate>
+#include <QMenu>
 #include <QPointer>
 
 class QMenu;

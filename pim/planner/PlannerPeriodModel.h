@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <functional>
 
