@@ -124,6 +124,7 @@ private Q_SLOTS:
     void gameSurvivesRestart();
     void choiceLists_data();
     void choiceLists();
+    void choiceListThatCannotBeWrittenStaysAsItWas();
     void ratingGoesToTheShownGameOnly();
     void starsForEveryRow();
     void dateAddedFollowsThePicker();
@@ -478,6 +479,26 @@ void TestGames::choiceLists()
     QCOMPARE(pageList, QStringList{"Bob"});
     QCOMPARE(m_games->cell(1, column), "Ann Smith");
     QVERIFY(!m_env->readDataFile("Game.csv").isEmpty());
+}
+
+void TestGames::choiceListThatCannotBeWrittenStaysAsItWas()
+{
+    m_web = {"www.nintendo.com"};
+    // A folder where the list file should be: every write fails.
+    QDir().mkpath(m_env->dataPath("Game_Web.csv"));
+    start();
+    auto* combo = child<QComboBox>("ComboBox1_Games");
+    m_dialogs->textAnswers << QStringLiteral("www.sega.com");
+    click("AddWeb_Games");
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(m_web, QStringList{"www.nintendo.com"});
+
+    combo->setCurrentIndex(0);
+    click("DeleteWeb_Games");
+    QCOMPARE(m_dialogs->errors.size(), 2);
+    QCOMPARE(combo->itemText(0), "www.nintendo.com");
+    QCOMPARE(m_web, QStringList{"www.nintendo.com"});
 }
 
 void TestGames::ratingGoesToTheShownGameOnly()
