@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,6 +226,9 @@ GamePage::GamePage(GridTable& games, QStringList& websites, QStringList& borrowe
     if (m_games.columnCount() < ColumnCount)
         m_games.setColumnCount(ColumnCount);
     showDesignedHeaders();
+    // The list shows the title and the stars; the other columns are hidden at start.
+    m_games.setColumnWidth(ColOriginalTitle, 220);
+    m_games.setColumnWidth(ColStars, 100);
     buildPage();
     buildLargeCover();
     buildPopupMenus();
