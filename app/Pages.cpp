@@ -4,6 +4,7 @@
 #include "collections/BookPage.h"
 #include "collections/CarPage.h"
 #include "collections/InventoryPage.h"
+#include "collections/games/GamePage.h"
 #include "finance/BillTrackerPage.h"
 #include "finance/ExpensesPage.h"
 #include "filetools/FtpPage.h"
@@ -61,6 +62,8 @@ void TForm1::buildPages()
     m_reminderPanel->attach();
 
     setPage(PageBookCollection, new BookPage(m_data.books, *this));
+    setPage(PageGameCollection, new GamePage(m_data.games, m_data.gameWeb, m_data.gameBorrower,
+                                             m_data.gameCustom, *this));
     setPage(PageBillTracker, new BillTrackerPage(m_data.bills, m_data.docImages, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageContactList, new ContactListPage(m_data.contactList, *this));

@@ -81,8 +81,8 @@ def actors(rng):
 def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
-    bills, 20,000 movie posters, 5,000 inventory items, 20 vehicles, 500 car pictures, 2,000
-    actor profiles and 1,000 actor photos."""
+    bills, 20,000 movie posters, 5,000 inventory items, 3,000 games, 20 vehicles, 500 car
+    pictures, 2,000 actor profiles and 1,000 actor photos."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -139,6 +139,26 @@ def large_household(drive):
                  "Purchase Method:", "Purchase Date:", "Purchased From", "Condition:",
                  "Quantity:", "Replacement Cost:", "Insured:", "Original Cost:", "Personal Use:",
                  "Weight:", "Warranty:", "Image", "Notes"], items)
+    platforms = ["PC", "Switch", "Playstation 3", "DS Nintendo ", "Nintendo 64"]
+    games = [[f"G{i:05d}", words(rng, 3).title(), "", platforms[i % len(platforms)], "DVD-ROM",
+              "March, 05, 2024", words(rng, 40), "www.example.org",
+              os.path.join(root, "Games", f"game{i % 300}.jpg"), "", "Action Games", "Mature",
+              "English", words(rng, 1).title(), words(rng, 1).title(), str(1990 + i % 35), "1",
+              "4", "16", words(rng, 12), str(1 + i % 5), "", words(rng, 30), words(rng, 20),
+              words(rng, 10), "", "", "", "", str(1 + i % 5)] for i in range(3000)]
+    write_table(os.path.join(root, "Game.csv"),
+                ["Media Label:", "Original Title:", "TranslatedTitle:", "Platform:",
+                 "Media Type:", "Date Added:", "Game Description:", "Website:", "Game Cover:",
+                 "Game Series:", "Category:", "Classification:", "Languages:", "Developer:",
+                 "Publisher:", "Year:", "Disks/Media:", "Max. local players:",
+                 "Max. network players:", "Comments:", "Rating:", "Awards:", "Reviews:",
+                 "Solutions:", "Cheats:", "Borrower:", "Custom Field 1:", "Custom Field 2:",
+                 "Custom Field 3:", "Ratings:"], games)
+    for name, entries in (("Game_Web.csv", ["www.nintendo.com", "store.steampowered.com"]),
+                          ("Game_Borrower.csv", ["Ann", "Ben", "Cy"]),
+                          ("Game_Custom.csv", ["Boxed", "Digital"])):
+        with open(os.path.join(root, name), "w", newline="") as out:
+            out.write("".join(entry + "\r\n" for entry in entries))
     cars = [[str(2000 + i), "120000", "Miles", "Honda", f"VIN{i:013d}", words(rng, 1).title()]
             + [words(rng, 1)] * 47 for i in range(20)]
     write_table(os.path.join(root, "Car1.csv"), ["Make/Year"] + [""] * 52, cars)

@@ -115,14 +115,6 @@ QIcon magnifierIcon(const QColor& colour)
     return QIcon(pixmap);
 }
 
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 } // namespace
 
 BookPage::BookPage(GridTable& books, PageHost& host, QWidget* parent)
@@ -453,7 +445,7 @@ void BookPage::deleteSelectedBooks()
 void BookPage::loadBookCover()
 {
     const QString path =
-        dialogs().openFileName(QStringLiteral("Load Book Cover"), QString(), pictureFilter());
+        dialogs().openFileName(QStringLiteral("Load Book Cover"), QString(), PictureFileFilter());
     if (path.isEmpty()) {
         Edit58->clear();
         Image12345->clear();

@@ -811,11 +811,7 @@ void InventoryPage::exportHtml()
     const QString path = DataPath(QStringLiteral("Inventory/Inventory.html"));
     CreateFolderPath(QFileInfo(path).absolutePath());
     QString error;
-    bool done = WriteGridHtmlTable(m_items, ColImage, path, &error);
-    if (done) {
-        const std::optional<QString> page = ReadTextFile(path, &error);
-        done = page && WriteFileAtomic(path, StyleGalleryPage(*page).toUtf8(), &error);
-    }
+    const bool done = WriteGalleryPage(m_items, ColImage, path, QStringLiteral("images"), &error);
     m_htmlButton->setEnabled(true);
     if (!done) {
         dialogs().showError(error);

@@ -8,7 +8,6 @@
 #include "services/HtmlExport.h"
 #include "services/Printing.h"
 #include "store/GridTable.h"
-#include "store/Lists.h"
 #include "store/RecordForm.h"
 #include "store/TableFile.h"
 
@@ -36,11 +35,6 @@ namespace {
 
 enum Column { ColPayee, ColCategory, ColDue, ColPaid, ColAccount, ColPaidBy, ColAmount, ColNotes };
 constexpr int kColumns = 8;
-
-bool lessNoCase(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-}
 
 } // namespace
 
@@ -96,75 +90,6 @@ QStringList BuiltInPayees()
                           "Team Dues",     "Toys/Child Gear", "Transportation", "Vacations",
                           "Veterinarians"};
     return payees;
-}
-
-// --- pick lists --------------------------------------------------------------------------------
-
-QStringList PickList::entries() const
-{
-    QStringList list;
-    for (int i = 0; i < box->count(); ++i)
-        list << box->itemText(i);
-    return list;
-}
-
-void PickList::load()
-{
-    QString error;
-    QStringList list = builtIn;
-    if (const auto stored = ReadLineList(DataPath(file), &error))
-        list = *stored;
-    else if (!error.isEmpty())
-        dialogs().showError(error);
-    if (sorted)
-        std::stable_sort(list.begin(), list.end(), lessNoCase);
-    box->clear();
-    box->addItems(list);
-    box->setCurrentIndex(-1);
-}
-
-bool PickList::save() const
-{
-    QString error;
-    CreateFolderPath(DataRoot());
-    if (WriteLineList(DataPath(file), entries(), &error))
-        return true;
-    dialogs().showError(error);
-    return false;
-}
-
-bool PickList::addEntry()
-{
-    const auto answer = dialogs().inputText(
-        QStringLiteral("Add Item"), QStringLiteral("What item would you like to add to the list?"),
-        QString());
-    const QString entry = answer ? answer->trimmed() : QString();
-    if (entry.isEmpty())
-        return false;
-    const QStringList list = entries();
-    for (const QString& existing : list)
-        if (existing.compare(entry, Qt::CaseInsensitive) == 0) {
-            dialogs().showMessage(QStringLiteral("This item already exists in the list."));
-            return false;
-        }
-    int at = int(list.size());
-    if (sorted)
-        at = int(std::upper_bound(list.begin(), list.end(), entry, lessNoCase) - list.begin());
-    box->insertItem(at, entry);
-    box->setCurrentIndex(at);
-    save();
-    return true;
-}
-
-void PickList::deleteEntry()
-{
-    const int index = box->currentIndex();
-    // Only a chosen entry; a typed text that is in no list selects nothing.
-    if (index < 0 || box->itemText(index) != box->currentText())
-        return;
-    box->removeItem(index);
-    box->setCurrentIndex(box->count() == 0 ? -1 : std::min(index, box->count() - 1));
-    save();
 }
 
 // --- the window --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // changed, with the three pick lists (payees, categories, payment methods) it keeps in their
 // own files. The page opens a fresh one, modally, for each double-click; each one reads the
 // list files when it is made and writes them when it closes.
+#include "services/PickList.h"
 #include "services/SecondaryWindow.h"
 
 #include <QStringList>
@@ -22,22 +23,6 @@ class QPushButton;
 namespace duv {
 
 class GridTable;
-
-// A pick list of the window and its file: one entry per line.
-struct PickList
-{
-    QComboBox* box = nullptr;
-    QString file;        // under the data root
-    QStringList builtIn; // when the file is missing
-    bool sorted = false; // kept in alphabetical order
-
-    void load();
-    bool save() const;
-    // Asks for an entry and adds it; true when added.
-    bool addEntry();
-    void deleteEntry();
-    QStringList entries() const;
-};
 
 // The built-in payees, in their order, blanks and repeats as they are.
 QStringList BuiltInPayees();

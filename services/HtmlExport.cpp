@@ -33,7 +33,8 @@ const QByteArray kTableStart = "<table border=\"1\" cellspacing=\"0\" cellpaddin
 const QByteArray kPageEnd = "</table></body></html>";
 
 // Copies a row's picture next to the page; the address the page shows it from, or empty.
-QString copyPicture(const QString& source, const QString& imagesFolder, int row)
+QString copyPicture(const QString& source, const QString& imagesFolder,
+                    const QString& imagesFolderName, int row)
 {
     const QFileInfo info(RecordFilePath(source.trimmed()));
     if (source.trimmed().isEmpty() || !info.isFile())
@@ -51,7 +52,8 @@ QString copyPicture(const QString& source, const QString& imagesFolder, int row)
     }
     // The suffix comes from the user's file name: percent-encoded it cannot end the
     // attribute or turn the rest of the address into a query or fragment.
-    return QStringLiteral("images/") + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    return QString::fromLatin1(QUrl::toPercentEncoding(imagesFolderName)) + QLatin1Char('/') +
+           QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
 // A throw-away browser profile that runs no script of the page: cell texts come from files
@@ -113,10 +115,12 @@ bool WriteExportPage(const GridTable& table, const QString& path, QString* error
     return WriteFileAtomic(path, page, error);
 }
 
-bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString& path,
-                        QString* error)
+namespace {
+
+QString gridHtmlTable(const GridTable& table, int pictureColumn, const QString& path,
+                      const QString& picturesFolder)
 {
-    const QString imagesFolder = QFileInfo(path).absolutePath() + QStringLiteral("/images");
+    const QString imagesFolder = QFileInfo(path).absolutePath() + QLatin1Char('/') + picturesFolder;
     QString page = QString::fromUtf8(kPageStart + kCrLf + kTableStart + kCrLf);
     for (int r = 0; r < table.rowCount(); ++r) {
         page += QStringLiteral("<tr>");
@@ -128,7 +132,7 @@ bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString
             }
             QString content = HtmlText(text);
             if (c == pictureColumn) {
-                const QString picture = copyPicture(text, imagesFolder, r);
+                const QString picture = copyPicture(text, imagesFolder, picturesFolder, r);
                 if (!picture.isEmpty())
                     content = QStringLiteral("<img src=\"") + picture +
                               QStringLiteral("\" alt=\"") + HtmlText(table.cell(r, 0)) +
@@ -139,7 +143,23 @@ bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString
         page += QStringLiteral("</tr>\r\n");
     }
     page += QString::fromUtf8(kPageEnd + kCrLf);
-    return WriteFileAtomic(path, page.toUtf8(), error);
+    return page;
+}
+
+} // namespace
+
+bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString& path,
+                        QString* error)
+{
+    return WriteFileAtomic(
+        path, gridHtmlTable(table, pictureColumn, path, QStringLiteral("images")).toUtf8(), error);
+}
+
+bool WriteGalleryPage(const GridTable& table, int pictureColumn, const QString& path,
+                      const QString& picturesFolder, QString* error)
+{
+    const QString page = gridHtmlTable(table, pictureColumn, path, picturesFolder);
+    return WriteFileAtomic(path, StyleGalleryPage(page).toUtf8(), error);
 }
 
 QString StyleGalleryPage(const QString& html)

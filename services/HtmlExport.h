@@ -22,6 +22,12 @@ bool WriteExportPage(const GridTable& table, const QString& path, QString* error
 bool WriteGridHtmlTable(const GridTable& table, int pictureColumn, const QString& path,
                         QString* error = nullptr);
 
+// The table's own HTML table made a picture gallery (StyleGalleryPage below), its pictures
+// copied into the folder picturesFolder beside the page, so two galleries written into one
+// folder keep their pictures apart.
+bool WriteGalleryPage(const GridTable& table, int pictureColumn, const QString& path,
+                      const QString& picturesFolder, QString* error = nullptr);
+
 // A table page made a picture gallery: every picture drawn large with rounded corners and
 // shown enlarged over a dark overlay when clicked, the table styled (green header, banded
 // rows); the style and the overlay go in before "</body>".

@@ -54,4 +54,12 @@ bool LoadPicture(QLabel* picture, const QString& path)
     return false;
 }
 
+QString PictureFileFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 } // namespace duv

@@ -265,9 +265,10 @@ bool RecordForm::RemoveCurrentRow()
     GridRows before = m_table.rows();
 
     // Unlike DeleteRecord, the only data row goes too and the header stays alone; such a table
-    // is not written until something puts a record back (or the program closes).
+    // is not written until something puts a record back (or the program closes), unless the
+    // page asks for it.
     m_table.removeRow(current);
-    if (m_table.hasDataRow() && !save()) {
+    if ((m_table.hasDataRow() || m_savesEmptyTable) && !save()) {
         m_table.replaceRows(std::move(before), m_table.columnCount());
         restoreSelection(current, top, bottom);
         return false;

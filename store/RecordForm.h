@@ -48,6 +48,9 @@ public:
     // asked before deleting.
     void setMessages(const QString& added, const QString& changed, const QString& deleted);
     void setDeleteQuestion(const QString& question) { m_deleteQuestion = question; }
+    // RemoveCurrentRow writes the table even when its last record went and only the header is
+    // left, for pages whose file must never keep a record the user removed.
+    void setSavesEmptyTable(bool saves) { m_savesEmptyTable = saves; }
 
     // Keeps the fields on the record under the table's cursor: ShowRecord runs whenever the
     // current row changes, however it moved (click, keys, type-ahead, a find bar, a sort, a
@@ -144,6 +147,7 @@ private:
     QString m_changedMessage;
     QString m_deletedMessage;
     QString m_deleteQuestion;
+    bool m_savesEmptyTable = false;
     bool m_following = true;
     bool m_enabled = true;
     int m_shownRow = -1;

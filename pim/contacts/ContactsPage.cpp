@@ -84,14 +84,6 @@ const QString kSelectToSave = QStringLiteral("Please select a contact to save.")
 const QString kSelectToDelete = QStringLiteral("Please select a contact to delete.");
 constexpr int kUnsetColumnWidth = 125;
 
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -436,7 +428,7 @@ void ContactsPage::clearContact()
 void ContactsPage::loadImage()
 {
     const QString path = dialogs().openFileName(
-        QStringLiteral("Load Image"), DataPath(QStringLiteral("Contact_Images")), pictureFilter());
+        QStringLiteral("Load Image"), DataPath(QStringLiteral("Contact_Images")), PictureFileFilter());
     if (path.isEmpty())
         return;
     // Only a later Add or Edit stores the path; the file itself stays where it is.

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QRect>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <functional>
 
