@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QStringList>
 
 namespace duv {
 
@@ -52,6 +53,14 @@ bool LoadPicture(QLabel* picture, const QString& path)
         return false;
     }
     return false;
+}
+
+QString PictureFileFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 } // namespace duv

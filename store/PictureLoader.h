@@ -17,4 +17,7 @@ PictureLoad LoadPictureQuietly(QLabel* picture, const QString& path);
 // the picture empty. The messages name the path as given. True when a picture is shown.
 bool LoadPicture(QLabel* picture, const QString& path);
 
+// The file-dialog filter for every picture format this Qt can read, then all files.
+QString PictureFileFilter();
+
 } // namespace duv
