@@ -308,9 +308,6 @@ bool Lifecycle::create()
 void Lifecycle::prepareTables()
 {
     SuiteData& d = m_data;
-    for (auto& league : d.sports)
-        hideColumns(*league, 2, 21);
-
     d.books.setColumnWidths({37, 225, 100, 100, 100, 100, 100, 100, 100, 200, 100});
     d.books.setHeaders({QStringLiteral("#"), QStringLiteral("Book Title:"), QStringLiteral("Author:"),
                         QStringLiteral("Subject:"), QStringLiteral("Publisher:"),

@@ -5,6 +5,7 @@
 #include "collections/CarPage.h"
 #include "collections/InventoryPage.h"
 #include "collections/games/GamePage.h"
+#include "collections/sports/SportsPage.h"
 #include "finance/BillTrackerPage.h"
 #include "finance/ExpensesPage.h"
 #include "filetools/FtpPage.h"
@@ -76,6 +77,10 @@ void TForm1::buildPages()
     setPage(PageInventory, m_inventoryPage);
     m_carPage = new CarPage(m_data.cars, m_data.attach, m_data.attachMisc, m_data.carImages, *this);
     setPage(PageCar, m_carPage);
+    std::array<GridTable*, sports::kLeagueCount> leagues{};
+    for (int i = 0; i < sports::kLeagueCount; ++i)
+        leagues[i] = m_data.sports[i].get();
+    setPage(PageSports, new SportsPage(leagues, *this));
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
 

@@ -1,11 +1,15 @@
 #include "app/SuiteData.h"
 
+#include "collections/sports/SportsLeague.h"
+
 namespace duv {
 
 SuiteData::SuiteData()
 {
-    for (auto& league : sports)
-        league = std::make_unique<GridTable>(22, 1);
+    for (int i = 0; i < int(sports.size()); ++i) {
+        sports[i] = std::make_unique<GridTable>(duv::sports::ColumnCount, 1);
+        duv::sports::DesignLeagueTable(*sports[i], i);
+    }
     // Without its file the actors table is a bare header row.
     artists.setRowCount(1);
 }

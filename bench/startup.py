@@ -82,7 +82,8 @@ def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
     bills, 20,000 movie posters, 5,000 inventory items, 3,000 games, 20 vehicles, 500 car
-    pictures, 2,000 actor profiles and 1,000 actor photos."""
+    pictures, 2,000 actor profiles, 1,000 actor photos, 5,000 sports cards in five leagues and
+    1,000 sports card pictures."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -167,6 +168,22 @@ def large_household(drive):
         shutil.copyfile(cover, os.path.join(root, "car", f"car{i}.jpg"))
     for i in range(5000):
         shutil.copyfile(cover, os.path.join(root, "Book", f"cover{i}.jpg"))
+    cards = os.path.join(root, "Sports", "Images")
+    os.makedirs(cards, exist_ok=True)
+    for i in range(1000):
+        shutil.copyfile(cover, os.path.join(cards, f"card{i}.jpg"))
+    for league in ("NFL", "NBA", "MLB", "NHL", "MLS"):
+        rows = [[str(i), words(rng, 2).title(), "Binder 2", "Topps", "Rookie", str(i), "$12",
+                 words(rng, 1).title(), "1998", "Jan, 05, 2024", "Round 1", "Mint", "Football",
+                 "$5", "QB", "Jan, 05, 2024", words(rng, 12)]
+                + [os.path.join(cards, f"card{(i + k) % 1000}.jpg") for k in range(5)]
+                for i in range(1, 1001)]
+        write_table(os.path.join(root, "Sports", f"{league}.csv"),
+                    ["#", "Card Name: - 1000", "Location:", "Series:", "Theme:", "Card #:",
+                     "Value:", "Team:", "Card Date:", "Aquired:", "Drafted:", "Condition:",
+                     "Category:", "Buy Price:", "Position:", "Buy Date:", "Notes:",
+                     "Card Image1:", "Card Image2:", "Card Image3:", "Card Image4:",
+                     "Card Image5:"], rows)
     os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
     for i in range(2000):
         shutil.copyfile(cover, os.path.join(root, "Contact_List", f"card{i}.jpg"))

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QStringList>
 
 namespace duv {
 
