@@ -69,6 +69,8 @@ private Q_SLOTS:
     void listingOwnFilesBeforeSubFolders();
     void listingRefusals_data();
     void listingRefusals();
+    void cancelledListingListsNothing();
+    void openServerFolderRemembersTheFile();
     void clickShowsDoubleClickPlays();
     void addToMovieProgramReachesTheLookup_data();
     void addToMovieProgramReachesTheLookup();
@@ -235,6 +237,45 @@ void TestMediaPlayer::listingRefusals()
     QCOMPARE(m_dialogs->messages, QStringList{message});
     QVERIFY(!page->isListing());
     QCOMPARE(page->FileListBoxEx1_Movies->count(), 1);
+}
+
+void TestMediaPlayer::cancelledListingListsNothing()
+{
+    for (int i = 0; i < 50; ++i)
+        touch(m_serverRoot + QStringLiteral("C/%1/Movie %1.mp4").arg(i));
+    MoviePlayerPage* page = makeServerPage();
+    QSignalSpy finished(page, &MoviePlayerPage::listingFinished);
+    page->ComboBox_Folders->setCurrentIndex(page->ComboBox_Folders->findText(QStringLiteral("C")));
+    page->listPresetFolder();
+    QVERIFY(page->isListing());
+    QVERIFY(page->ProgressBar_Listing->isVisibleTo(page));
+    QVERIFY(!page->ComboBox_Folders->isEnabled());
+    // A second start while the walk runs is refused.
+    page->listPresetFolder();
+    page->Button_CancelListing->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCOMPARE(page->FileListBoxEx1_Movies->count(), 0);
+    QVERIFY(!page->isListing());
+    QVERIFY(page->ComboBox_Folders->isEnabled());
+    QVERIFY(!page->ProgressBar_Listing->isVisibleTo(page));
+
+    // The next listing is whole again.
+    listPreset(page, QStringLiteral("C"));
+    QCOMPARE(page->FileListBoxEx1_Movies->count(), 50);
+    QCOMPARE(finished.count(), 2);
+}
+
+void TestMediaPlayer::openServerFolderRemembersTheFile()
+{
+    MoviePlayerPage* page = makeServerPage();
+    const QString first = m_serverRoot + QStringLiteral("A/First.mp4");
+    m_dialogs->fileAnswers << first << QString();
+    page->Button_OpenServer->click();
+    QCOMPARE(page->MediaURL_Movies->text(), first);
+    // Cancelled: the box keeps what it had, and the dialog opened where the last file was.
+    page->Button_OpenServer->click();
+    QCOMPARE(page->MediaURL_Movies->text(), first);
+    QCOMPARE(m_dialogs->chooserFolders, (QStringList{m_serverRoot, first}));
 }
 
 void TestMediaPlayer::clickShowsDoubleClickPlays()

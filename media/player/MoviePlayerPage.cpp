@@ -224,7 +224,9 @@ void MoviePlayerPage::listPresetFolder()
                 cancel.get());
         },
         [this](QStringList files) {
-            FileListBoxEx1_Movies->addItems(files);
+            // A walk cancelled just as it ended lists nothing either.
+            if (!m_cancel->load())
+                FileListBoxEx1_Movies->addItems(files);
             m_worker.clear();
             showListing(false);
             Q_EMIT listingFinished();
