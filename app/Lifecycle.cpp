@@ -455,7 +455,7 @@ bool Lifecycle::close(CloseMode mode)
         {files::kLyrics, table(d.lyrics), &d.lyrics},
         {QStringLiteral("Movie.csv"), table(d.movies), &d.movies},
         {QStringLiteral("Book.csv"), table(d.books), &d.books},
-        {QStringLiteral("Movies.txt"), text(d.serverRoot)},
+        {QStringLiteral("Movies.txt"), lines(d.movieServerBox)},
         {QStringLiteral("BirthDay.csv"), table(d.birthdays), &d.birthdays},
         {QStringLiteral("PasswordKeeper.csv"),
          [&d](const QString& path, QString* error) { return WritePasswordTable(d.passwords, path, error); },

@@ -14,6 +14,9 @@
 #include "filetools/SyncPage.h"
 #include "media/actors/ActorsPage.h"
 #include "media/movies/MoviesPage.h"
+#include "media/player/ImageViewerPage.h"
+#include "media/player/MoviePlayerPage.h"
+#include "media/player/VideoPlayerPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
@@ -68,7 +71,12 @@ void TForm1::buildPages()
     setPage(PageBillTracker, new BillTrackerPage(m_data.bills, m_data.docImages, *this));
     setPage(PageContacts, new ContactsPage(m_data.contacts, *this));
     setPage(PageContactList, new ContactListPage(m_data.contactList, *this));
-    setPage(PageMovies, new MoviesPage(m_data.movies, m_data.serverRoot, m_data.omdbKey, *this));
+    auto* movies = new MoviesPage(m_data.movies, m_data.serverRoot, m_data.omdbKey, *this);
+    setPage(PageMovies, movies);
+    connect(m_moviePlayer, &MoviePlayerPage::catalogueRequested, movies,
+            &MoviesPage::addServerMovie);
+    setPage(PageVideoPlayer, new VideoPlayerPage);
+    setPage(PageImageViewer, new ImageViewerPage(*this));
     setPage(PageActorsInformation, new ActorsPage(m_data.artists));
     m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
     setPage(PageDiary, m_diaryPage);
@@ -176,6 +184,10 @@ void TForm1::collectPageData()
         m_data.notePad = m_notePad->fileText();
     if (m_keeper)
         m_data.passwordLock = m_keeper->lockText();
+    if (m_moviePlayer) {
+        const QString path = m_moviePlayer->MediaURL_Movies->text();
+        m_data.movieServerBox = path.isEmpty() ? QStringList() : QStringList{path};
+    }
     if (m_ftpPage) {
         m_data.ftpHost = m_ftpPage->hostEdit()->text();
         m_data.ftpUser = m_ftpPage->userEdit()->text();

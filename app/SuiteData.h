@@ -71,6 +71,8 @@ public:
 
     // Settings.
     QString serverRoot;
+    // The lines of the movie server's path box, written at close and never read.
+    QStringList movieServerBox;
     QString omdbKey;
     QString ftpHost, ftpUser, ftpPass;
     // A stored FTP password that cannot be decrypted here is kept as it was, never replaced

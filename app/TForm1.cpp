@@ -5,6 +5,7 @@
 #include "app/WindowPlacement.h"
 #include "collections/CarPage.h"
 #include "collections/InventoryPage.h"
+#include "media/player/MoviePlayerPage.h"
 #include "pim/planner/PlannerPages.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -153,12 +154,9 @@ void TForm1::buildWindow()
     middle->addWidget(pageArea, 1);
 
     // The movie player page's web browser is shared by the help entries.
-    auto* moviePlayer = new QTabWidget;
-    moviePlayer->setObjectName(QLatin1String(kPages[PageMoviePlayer].component));
-    moviePlayer->setAccessibleName(QLatin1String(kPages[PageMoviePlayer].caption));
-    m_webBrowser = new WebBrowserPage(moviePlayer);
-    moviePlayer->addTab(m_webBrowser, QStringLiteral("Web Browser"));
-    setPage(PageMoviePlayer, moviePlayer);
+    m_webBrowser = new WebBrowserPage;
+    m_moviePlayer = new MoviePlayerPage(m_data.serverRoot, m_webBrowser, *this);
+    setPage(PageMoviePlayer, m_moviePlayer);
 
     AdvToolPanelTab_Rem = new ToolPanelTab(QStringLiteral("AdvToolPanelTab_Rem"), pageArea, central);
     AdvToolPanelTab_Rem->addPanel(QStringLiteral("Reminder Notes/Documents"));

@@ -36,6 +36,7 @@ class CarPage;
 class InventoryPage;
 class ToolPanelTab;
 class WebBrowserPage;
+class MoviePlayerPage;
 
 class TForm1 : public QMainWindow, public PageHost
 {
@@ -125,6 +126,7 @@ private:
     ToolPanelTab* AdvToolPanelTab_Rem = nullptr;
     ThemeChooser* AdvSmoothPanel_Theme = nullptr;
     WebBrowserPage* m_webBrowser = nullptr;
+    MoviePlayerPage* m_moviePlayer = nullptr;
     FtpPage* m_ftpPage = nullptr;
     NotePadPanel* m_notePad = nullptr;
     PasswordKeeperPanel* m_keeper = nullptr;

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QListView>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>

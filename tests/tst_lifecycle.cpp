@@ -358,10 +358,12 @@ void TestLifecycle::missingFilesAreNotCreatedAtClose()
         QVERIFY(window.started());
         QVERIFY(window.close());
     }
-    // Only the FTP page's own settings file is made: its page writes it at every close. The
-    // program's holiday and language files are laid out at start.
+    // Only the FTP page's settings file and the movie server's path box file are made: their
+    // pages write them at every close. The program's holiday and language files are laid out
+    // at start.
     auto after = snapshot(env.dataRoot());
     QVERIFY(after.remove(QStringLiteral("/FTPSettings.ini")));
+    QVERIFY(after.remove(QStringLiteral("/Movies.txt")));
     QVERIFY(after.remove(QStringLiteral("/Holidays/2025.csv")));
     for (auto it = after.begin(); it != after.end();)
         it = it.key().startsWith(QStringLiteral("/Holidays/")) ||

@@ -134,14 +134,14 @@ bool VideoFileMatches(const QString& fileName, const QString& title)
     return normalisedForMatch(info.completeBaseName()).contains(normalisedForMatch(title));
 }
 
-QStringList FindServerVideos(const QString& root, const QString& title,
-                             const std::function<void(int)>& progress,
-                             const std::atomic_bool* cancel)
+QStringList FindFilesDepthFirst(const QString& root,
+                                const std::function<bool(const QFileInfo&)>& accept,
+                                const std::function<void(int)>& progress,
+                                const std::atomic_bool* cancel)
 {
     QStringList matches;
     if (root.trimmed().isEmpty() || !QFileInfo(root).isDir())
         return matches;
-    const QString wanted = normalisedForMatch(title);
     int folders = 0;
     // An explicit stack keeps a deep share from exhausting the thread's stack.
     QStringList pending{QDir::cleanPath(root)};
@@ -159,8 +159,7 @@ QStringList FindServerVideos(const QString& root, const QString& title,
             if (entry.isDir()) {
                 if (!entry.isSymLink())
                     subFolders << entry.filePath();
-            } else if (isVideoFile(entry) &&
-                       normalisedForMatch(entry.completeBaseName()).contains(wanted)) {
+            } else if (accept(entry)) {
                 matches << entry.filePath();
             }
         }
@@ -169,6 +168,20 @@ QStringList FindServerVideos(const QString& root, const QString& title,
             pending << *it;
     }
     return matches;
+}
+
+QStringList FindServerVideos(const QString& root, const QString& title,
+                             const std::function<void(int)>& progress,
+                             const std::atomic_bool* cancel)
+{
+    const QString wanted = normalisedForMatch(title);
+    return FindFilesDepthFirst(
+        root,
+        [&wanted](const QFileInfo& entry) {
+            return isVideoFile(entry) &&
+                   normalisedForMatch(entry.completeBaseName()).contains(wanted);
+        },
+        progress, cancel);
 }
 
 QStringList UnusedPosterFiles(const GridTable& table, const QString& folder)

@@ -2,6 +2,7 @@
 // The movie table's columns and the page's local tools that need no window: related movies
 // and actor reports from an actor index, runtimes, poster names, the server video search and
 // the unused-poster check.
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -80,9 +81,16 @@ QString CleanPosterName(const QString& text);
 // the normalised title inside the normalised name.
 bool VideoFileMatches(const QString& fileName, const QString& title);
 
-// Walks the folder tree for matching videos, depth first, in listing order; symbolic links to
-// folders are not followed (a link loop would never end). progress is told the number of
-// folders entered so far; cancel stops the walk. Empty root: no walk, no match.
+// Walks the folder tree depth first, in listing order, a folder's own files before those of
+// its sub-folders, and gives the files accept takes; symbolic links to folders are not
+// followed (a link loop would never end). progress is told the number of folders entered so
+// far; cancel stops the walk, which then gives nothing. Empty or missing root: no walk.
+QStringList FindFilesDepthFirst(const QString& root,
+                                const std::function<bool(const QFileInfo&)>& accept,
+                                const std::function<void(int folders)>& progress = {},
+                                const std::atomic_bool* cancel = nullptr);
+
+// The walk for the video files whose names hold the title.
 QStringList FindServerVideos(const QString& root, const QString& title,
                              const std::function<void(int folders)>& progress = {},
                              const std::atomic_bool* cancel = nullptr);

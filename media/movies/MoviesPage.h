@@ -44,6 +44,9 @@ public:
 
     // The user operations.
     void addNewMovie();
+    // A file of the movie server for the catalogue: the title goes through Add New Movie, then
+    // the file's path into the video field, where Edit Movie stores it.
+    void addServerMovie(const QString& title, const QString& path);
     void editMovie();
     void deleteMovie(bool fromMenu);
     void clearInformation();

@@ -136,6 +136,28 @@ void MoviesPage::addNewMovie()
         });
 }
 
+void MoviesPage::addServerMovie(const QString& title, const QString& path)
+{
+    if (m_busy)
+        return;
+    edtTitle->setText(title);
+    addNewMovie();
+    // The lookup fills the video field from its own search; the server file comes after it.
+    // A lookup that never started (no title, no key) sent nothing, and says so itself.
+    if (!m_busy) {
+        Edit17->setText(path);
+        return;
+    }
+    connect(
+        this, &MoviesPage::operationFinished, this,
+        [this, title, path] {
+            Edit17->setText(path);
+            dialogs().showMessage(QStringLiteral("Movie \"") + title +
+                                  QStringLiteral("\" sent to OMDb fetch."));
+        },
+        Qt::SingleShotConnection);
+}
+
 void MoviesPage::lookupChosen(const QString& imdbId)
 {
     struct Details
