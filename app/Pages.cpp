@@ -10,6 +10,7 @@
 #include "filetools/SearchCriteriaPanel.h"
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
+#include "media/lyrics/LyricsPage.h"
 #include "media/movies/MoviesPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
@@ -73,6 +74,8 @@ void TForm1::buildPages()
     setPage(PageCar, m_carPage);
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
+    m_lyricsPage = new LyricsPage(m_data.lyrics, m_data.mp3Files, m_data.lyricsImages, *this);
+    setPage(PageLyrics, m_lyricsPage);
 
     // Side panels: the notepad, the news and the password keeper (with its generator in
     // navigation panel 3) connect themselves to the panels' slide events.
