@@ -8,9 +8,12 @@
 #include "platform/Settings.h"
 #include "services/PageIndex.h"
 #include "services/PictureStrip.h"
+#include "store/CommaText.h"
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
+#include "store/TableFile.h"
 #include "tests/support/PeerServer.h"
+#include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -32,6 +35,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
@@ -112,6 +116,8 @@ private Q_SLOTS:
     void showingThePageTwiceKeepsEveryMp3();
     void playsARealMp3AndReportsAnUnplayableOne();
     void deleteArtistAsksForAPictureFirst();
+    void printLyricsPrintsTheSong();
+    void mp3SearchOpensTheSearchPage();
     void downloadCover_data();
     void downloadCover();
 
@@ -378,6 +384,39 @@ void TestLyrics::deleteArtistAsksForAPictureFirst()
     QVERIFY(!written.contains("One"));
     QCOMPARE(page.songs().rowCount(), 2);
     QVERIFY(suite.lyrics.Edit1_AddLyrics->text().isEmpty());
+}
+
+void TestLyrics::printLyricsPrintsTheSong()
+{
+    const QString cell = EncodeTableCell(
+        ToCommaText({QStringLiteral("Morning light"), QStringLiteral("evening \"star\"")}));
+    m_env->writeDataFile(QStringLiteral("Lyrics.csv"),
+                         kHeader + "Singer,Song,," + cell.toUtf8() + ",,\r\n");
+    Suite suite;
+    suite.window.ShowPage(PageLyrics);
+    QCOMPARE(suite.page().Memo1_Lyrics->toPlainText(),
+             QStringLiteral("Morning light\nevening \"star\""));
+    suite.trigger(suite.page().PopupMenu7_Lyrics, QStringLiteral("Print Lyrics"));
+    QCOMPARE(m_box->printDialogs, 1);
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+               {m_box->printedFile(), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* line : {"Singer", "Morning light", "evening \"star\""})
+        QVERIFY2(printed.contains(QLatin1String(line)), qPrintable(printed));
+}
+
+void TestLyrics::mp3SearchOpensTheSearchPage()
+{
+    RecordingShell shell;
+    Suite suite;
+    suite.lyrics.show();
+    suite.lyrics.Edit_SearchMp3->setText(QStringLiteral(" Queen Bohemian/Rhapsody "));
+    QTest::mouseClick(suite.lyrics.Button_SearchMp3, Qt::LeftButton);
+    QCOMPARE(shell.openedUrls.size(), 1);
+    QCOMPARE(shell.openedUrls.first().toString(QUrl::FullyEncoded),
+             QStringLiteral("https://pixabay.com/music/search/Queen%20Bohemian%2FRhapsody"));
 }
 
 void TestLyrics::downloadCover_data()
