@@ -36,6 +36,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTest>
 #include <memory>
 
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void saveWithoutASongChangesNothing();
     void renameMp3_data();
     void renameMp3();
+    void renameMp3AcrossFileSystems();
     void removeMp3FileTrashesItAndKeepsTheSong();
     void showingThePageTwiceKeepsEveryMp3();
     void playsARealMp3AndReportsAnUnplayableOne();
@@ -265,6 +267,24 @@ void TestLyrics::renameMp3()
         QCOMPARE(suite.lyrics.Rename1_Old->text(), resultPath);
         QCOMPARE(suite.lyrics.Edit1_Rename1->text(), result);
     }
+}
+
+void TestLyrics::renameMp3AcrossFileSystems()
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/duv-lyrics-XXXXXX"));
+    const QString source = m_env->dataPath(QStringLiteral("Lyrics/MP3/a.mp3"));
+    writeFile(source, "ID3 song bytes");
+    if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(source))
+        QSKIP("no second file system to move to");
+
+    Suite suite;
+    suite.lyrics.Rename1_Old->setText(source);
+    suite.lyrics.Edit1_Rename1->setText(other.filePath(QStringLiteral("Moved.wav")));
+    QTest::mouseClick(suite.lyrics.Button_Rename, Qt::LeftButton);
+    QCOMPARE(m_box->messages, QStringList{QStringLiteral("Renamed OK!")});
+    QVERIFY(!QFileInfo::exists(source));
+    QCOMPARE(readFile(other.filePath(QStringLiteral("Moved.mp3"))), QByteArray("ID3 song bytes"));
+    QCOMPARE(QDir(other.path()).entryList(QDir::Files), QStringList{QStringLiteral("Moved.mp3")});
 }
 
 void TestLyrics::removeMp3FileTrashesItAndKeepsTheSong()
