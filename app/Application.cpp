@@ -7,6 +7,8 @@
 #include "app/TSplashForm.h"
 #include "app/WindowPlacement.h"
 #include "media/MediaWindows.h"
+#include "media/lyrics/TImage_Downloader.h"
+#include "media/lyrics/TLyricsMain.h"
 #include "pim/todo/TToDoList_Add.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -114,9 +116,9 @@ int RunApplication(int argc, char** argv)
     window.connectServices(selectList);
     TAbout_Main about(&window);
     TArtistMain artistAdd(&window);
-    TLyricsMain lyrics(&window);
+    TLyricsMain lyrics(*window.lyricsPage(), &window);
     window.lifecycle().loadSecondaryWindowData();
-    TImage_Downloader imageDownloader(&window);
+    TImage_Downloader imageDownloader(lyrics, &window);
     TUpdater updater(&window);
     TToDoList_Add toDoAdd(window.toDoList(), &window);
     window.connectHelpWindows(about, updater);

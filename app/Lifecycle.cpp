@@ -384,6 +384,10 @@ void Lifecycle::loadSecondaryWindowData()
 {
     // The "Song Lyrics" window loads its table when it is created.
     loadTable(m_data.lyrics, files::kLyrics);
+    // The MP3 list is a second copy of the rows in file order; it is never written.
+    m_data.mp3Files.replaceRows(m_data.lyrics.rows(), m_data.lyrics.columnCount());
+    m_data.mp3Files.setColumnWidths({0, 0, 0, 0, 0, 670});
+    m_data.mp3Files.markUnchanged();
     m_data.lyrics.setColumnWidths({130, 145, 0, 0, 0, 0});
     m_data.lyrics.sortByColumn(0);
     m_data.lyrics.markUnchanged();

@@ -13,6 +13,7 @@
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
 #include "media/actors/ActorsPage.h"
+#include "media/lyrics/LyricsPage.h"
 #include "media/movies/MoviesPage.h"
 #include "media/player/ImageViewerPage.h"
 #include "media/player/MoviePlayerPage.h"
@@ -91,6 +92,8 @@ void TForm1::buildPages()
     setPage(PageSports, new SportsPage(leagues, *this));
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
+    m_lyricsPage = new LyricsPage(m_data.lyrics, m_data.mp3Files, m_data.lyricsImages, *this);
+    setPage(PageLyrics, m_lyricsPage);
 
     // Side panels: the notepad, the news and the password keeper (with its generator in
     // navigation panel 3) connect themselves to the panels' slide events.

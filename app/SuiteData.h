@@ -51,9 +51,9 @@ public:
     GridTable passwords{6};
     GridTable lyrics{6};
     GridTable games{30};
-    // Read when their pages first need them, not at start: the bills ("Invoice.csv"), the
-    // holidays of the year shown, and the lyrics page's list of MP3 files (a copy of the
-    // lyrics rows that is never written).
+    // Read when their pages first need them, not at start: the bills ("Invoice.csv") and the
+    // holidays of the year shown. The lyrics page's list of MP3 files is a copy of the lyrics
+    // rows made when the "Song Lyrics" window loads them; it is never written.
     GridTable bills{6};
     GridTable holidays{5};
     GridTable mp3Files{6};

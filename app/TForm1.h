@@ -34,6 +34,7 @@ class ThemeChooser;
 class ToDoListPage;
 class CarPage;
 class InventoryPage;
+class LyricsPage;
 class ToolPanelTab;
 class WebBrowserPage;
 class MoviePlayerPage;
@@ -51,6 +52,8 @@ public:
     Lifecycle& lifecycle() { return m_lifecycle; }
     // The "To Do List" page, whose tasks the to-do window works on.
     ToDoListPage& toDoList() const { return *m_toDoList; }
+    // The "Lyrics" page, which the "Song Lyrics" window works on.
+    LyricsPage* lyricsPage() const { return m_lyricsPage; }
 
     // Makes a page the displayed page; every means of navigation ends here.
     void ShowPage(int page) override;
@@ -135,6 +138,7 @@ private:
     ToDoListPage* m_toDoList = nullptr;
     InventoryPage* m_inventoryPage = nullptr;
     CarPage* m_carPage = nullptr;
+    LyricsPage* m_lyricsPage = nullptr;
     PlannerItems* m_plannerItems = nullptr;
     PlannerPages* m_plannerPages = nullptr;
     std::unique_ptr<ImportExport> m_importExport;

@@ -82,8 +82,8 @@ def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
     bills, 20,000 movie posters, 5,000 inventory items, 3,000 games, 20 vehicles, 500 car
-    pictures, 2,000 actor profiles, 1,000 actor photos, 5,000 sports cards in five leagues and
-    1,000 sports card pictures."""
+    pictures, 2,000 actor profiles, 1,000 actor photos, 5,000 sports cards in five leagues,
+    1,000 sports card pictures, 2,000 songs with lyrics and 300 singer pictures."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -195,6 +195,15 @@ def large_household(drive):
                  os.path.join(actor_photos, f"Actor_{i % 1000}.jpg")] for i in range(2000)]
     write_table(os.path.join(root, "Artist_Main.csv"), ["Artist:", "Information:", "Photo"],
                 profiles)
+    songs = [[words(rng, 2).title(), words(rng, 3).title(), words(rng, 2).title(),
+              ",".join('"' + words(rng, 6) + '"' for _ in range(30)),
+              os.path.join(root, "Lyrics", f"singer{i % 300}.jpg"), f"/home/music/song{i}.mp3"]
+             for i in range(2000)]
+    write_table(os.path.join(root, "Lyrics.csv"),
+                ["Artist:", "Title:", "Album:", "Lyrics:", "Image", "MP3 File"], songs)
+    os.makedirs(os.path.join(root, "Lyrics"), exist_ok=True)
+    for i in range(300):
+        shutil.copyfile(cover, os.path.join(root, "Lyrics", f"singer{i}.jpg"))
     posters = os.path.join(drive, "MoviePosters")
     os.makedirs(posters, exist_ok=True)
     for i in range(1, 20001):

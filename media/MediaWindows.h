@@ -14,25 +14,4 @@ public:
     }
 };
 
-class TLyricsMain : public SecondaryWindow
-{
-    Q_OBJECT
-public:
-    explicit TLyricsMain(QWidget* parent = nullptr)
-        : SecondaryWindow(QStringLiteral("TLyricsMain"), QStringLiteral("Song Lyrics"), parent)
-    {
-    }
-};
-
-class TImage_Downloader : public SecondaryWindow
-{
-    Q_OBJECT
-public:
-    explicit TImage_Downloader(QWidget* parent = nullptr)
-        : SecondaryWindow(QStringLiteral("TImage_Downloader"),
-                          QStringLiteral("Artist Image Downloader"), parent)
-    {
-    }
-};
-
 } // namespace duv
