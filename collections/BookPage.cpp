@@ -9,6 +9,7 @@
 #include "services/PictureStrip.h"
 #include "services/Printing.h"
 #include "store/GridTable.h"
+#include "store/PictureFileFilter.h"
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
 #include "store/StringGrid.h"
@@ -113,14 +114,6 @@ QIcon magnifierIcon(const QColor& colour)
     painter.setPen(QPen(colour, 4.5, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(19, 19), QPointF(27, 27));
     return QIcon(pixmap);
-}
-
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -453,7 +446,7 @@ void BookPage::deleteSelectedBooks()
 void BookPage::loadBookCover()
 {
     const QString path =
-        dialogs().openFileName(QStringLiteral("Load Book Cover"), QString(), pictureFilter());
+        dialogs().openFileName(QStringLiteral("Load Book Cover"), QString(), PictureFileFilter());
     if (path.isEmpty()) {
         Edit58->clear();
         Image12345->clear();

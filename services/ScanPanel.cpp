@@ -9,13 +9,13 @@
 #include "services/PictureStrip.h"
 #include "services/Printing.h"
 #include "services/ToolPanelTab.h"
+#include "store/PictureFileFilter.h"
 #include "store/PictureLoader.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,14 +60,6 @@ bool writeJpeg(const QImage& image, const QString& path, QString* error)
         return false;
     }
     return true;
-}
-
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -360,7 +352,7 @@ void ScanPanel::openEntry()
 void ScanPanel::openFile()
 {
     const QString path = dialogs().openFileName(QStringLiteral("Open and Delete File"),
-                                                scanFolder(), pictureFilter());
+                                                scanFolder(), PictureFileFilter());
     if (!path.isEmpty())
         showPicture(path);
 }
@@ -368,7 +360,7 @@ void ScanPanel::openFile()
 void ScanPanel::addDocument()
 {
     const QString source =
-        dialogs().openFileName(QStringLiteral("Add Document"), QString(), pictureFilter());
+        dialogs().openFileName(QStringLiteral("Add Document"), QString(), PictureFileFilter());
     if (source.isEmpty())
         return;
     CreateFolderPath(scanFolder());

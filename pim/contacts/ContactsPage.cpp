@@ -10,6 +10,7 @@
 #include "services/ToolPanelTab.h"
 #include "services/VCardExchange.h"
 #include "store/GridTable.h"
+#include "store/PictureFileFilter.h"
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
 #include "store/StringGrid.h"
@@ -83,14 +84,6 @@ const QString kDeleted = QStringLiteral("Confirmation, You have deleted your Con
 const QString kSelectToSave = QStringLiteral("Please select a contact to save.");
 const QString kSelectToDelete = QStringLiteral("Please select a contact to delete.");
 constexpr int kUnsetColumnWidth = 125;
-
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
 
 } // namespace
 
@@ -435,8 +428,9 @@ void ContactsPage::clearContact()
 
 void ContactsPage::loadImage()
 {
-    const QString path = dialogs().openFileName(
-        QStringLiteral("Load Image"), DataPath(QStringLiteral("Contact_Images")), pictureFilter());
+    const QString path =
+        dialogs().openFileName(QStringLiteral("Load Image"),
+                               DataPath(QStringLiteral("Contact_Images")), PictureFileFilter());
     if (path.isEmpty())
         return;
     // Only a later Add or Edit stores the path; the file itself stays where it is.
