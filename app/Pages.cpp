@@ -11,6 +11,7 @@
 #include "filetools/SearchFilesPage.h"
 #include "filetools/SyncPage.h"
 #include "media/movies/MoviesPage.h"
+#include "pim/birthdays/BirthdaysPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
@@ -24,6 +25,7 @@
 #include "pim/planner/PlannerItems.h"
 #include "pim/planner/PlannerPages.h"
 #include "pim/planner/ReminderPanel.h"
+#include "pim/software/SoftwarePanel.h"
 #include "pim/todo/ToDoListPage.h"
 #include "platform/Dialogs.h"
 #include "services/Backup.h"
@@ -71,6 +73,10 @@ void TForm1::buildPages()
     setPage(PageInventory, m_inventoryPage);
     m_carPage = new CarPage(m_data.cars, m_data.attach, m_data.attachMisc, m_data.carImages, *this);
     setPage(PageCar, m_carPage);
+    auto* family = new BirthdaysPage(m_data.birthdays, *this);
+    setPage(PageFamily, family);
+    // The day's birthdays are told once the window is up.
+    connect(this, &TForm1::firstShown, family, &BirthdaysPage::notifyTodaysBirthdays);
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
 
@@ -84,6 +90,7 @@ void TForm1::buildPages()
     }
     (new NewsPanel(this))->attach(AdvToolPanel_Notes);
     (new ScanPanel)->attach(*AdvToolPanel_Notes);
+    (new SoftwarePanel)->attach(*AdvToolPanel_Notes);
     m_keeper = new PasswordKeeperPanel(m_data.passwords, m_data.passwordLock, *this);
     // After the password generator, whose memo the expenses calculator writes to.
     setPage(PageExpenses, new ExpensesPage(m_data.expenses, *this));

@@ -7,6 +7,7 @@ and median of the runs), and the resident memory once it is; then closes it with
 Run it on a quiet machine: scripts/bench-startup [runs]. It needs xvfb (scripts/setup).
 """
 import ctypes
+import datetime
 import os
 import random
 import shutil
@@ -81,7 +82,8 @@ def actors(rng):
 def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
-    bills, 20,000 movie posters, 5,000 inventory items, 20 vehicles and 500 car pictures."""
+    bills, 20,000 movie posters, 5,000 inventory items, 20 vehicles, 500 car pictures and 300
+    family birthdays with their photos."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -138,6 +140,13 @@ def large_household(drive):
                  "Purchase Method:", "Purchase Date:", "Purchased From", "Condition:",
                  "Quantity:", "Replacement Cost:", "Insured:", "Original Cost:", "Personal Use:",
                  "Weight:", "Warranty:", "Image", "Notes"], items)
+    family = [[words(rng, 2).title(),
+               datetime.date(1930 + i % 90, 1 + i % 12, 1 + i % 28).strftime("%A,%B,%d,%Y"),
+               f"{i % 24:02d}:{i % 60:02d}", str(i % 90),
+               os.path.join(root, "BirthDay", f"person{i}.jpg"), words(rng, 6)]
+              for i in range(300)]
+    write_table(os.path.join(root, "BirthDay.csv"),
+                ["Full Name", "Birth Date", "Birth Time", "Age", "Image", "Notes"], family)
     cars = [[str(2000 + i), "120000", "Miles", "Honda", f"VIN{i:013d}", words(rng, 1).title()]
             + [words(rng, 1)] * 47 for i in range(20)]
     write_table(os.path.join(root, "Car1.csv"), ["Make/Year"] + [""] * 52, cars)
@@ -146,6 +155,9 @@ def large_household(drive):
         shutil.copyfile(cover, os.path.join(root, "car", f"car{i}.jpg"))
     for i in range(5000):
         shutil.copyfile(cover, os.path.join(root, "Book", f"cover{i}.jpg"))
+    os.makedirs(os.path.join(root, "BirthDay"), exist_ok=True)
+    for i in range(300):
+        shutil.copyfile(cover, os.path.join(root, "BirthDay", f"person{i}.jpg"))
     os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
     for i in range(2000):
         shutil.copyfile(cover, os.path.join(root, "Contact_List", f"card{i}.jpg"))
