@@ -18,6 +18,7 @@
 #include "media/player/ImageViewerPage.h"
 #include "media/player/MoviePlayerPage.h"
 #include "media/player/VideoPlayerPage.h"
+#include "pim/birthdays/BirthdaysPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
@@ -31,6 +32,7 @@
 #include "pim/planner/PlannerItems.h"
 #include "pim/planner/PlannerPages.h"
 #include "pim/planner/ReminderPanel.h"
+#include "pim/software/SoftwarePanel.h"
 #include "pim/todo/ToDoListPage.h"
 #include "platform/Dialogs.h"
 #include "services/Backup.h"
@@ -90,6 +92,10 @@ void TForm1::buildPages()
     for (int i = 0; i < sports::kLeagueCount; ++i)
         leagues[i] = m_data.sports[i].get();
     setPage(PageSports, new SportsPage(leagues, *this));
+    auto* family = new BirthdaysPage(m_data.birthdays, *this);
+    setPage(PageFamily, family);
+    // The day's birthdays are told once the window is up.
+    connect(this, &TForm1::firstShown, family, &BirthdaysPage::notifyTodaysBirthdays);
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
     m_lyricsPage = new LyricsPage(m_data.lyrics, m_data.mp3Files, m_data.lyricsImages, *this);
@@ -105,6 +111,7 @@ void TForm1::buildPages()
     }
     (new NewsPanel(this))->attach(AdvToolPanel_Notes);
     (new ScanPanel)->attach(*AdvToolPanel_Notes);
+    (new SoftwarePanel)->attach(*AdvToolPanel_Notes);
     m_keeper = new PasswordKeeperPanel(m_data.passwords, m_data.passwordLock, *this);
     // After the password generator, whose memo the expenses calculator writes to.
     setPage(PageExpenses, new ExpensesPage(m_data.expenses, *this));

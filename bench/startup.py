@@ -7,6 +7,7 @@ and median of the runs), and the resident memory once it is; then closes it with
 Run it on a quiet machine: scripts/bench-startup [runs]. It needs xvfb (scripts/setup).
 """
 import ctypes
+import datetime
 import os
 import random
 import shutil
@@ -83,7 +84,8 @@ def large_household(drive):
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
     bills, 20,000 movie posters, 5,000 inventory items, 3,000 games, 20 vehicles, 500 car
     pictures, 2,000 actor profiles, 1,000 actor photos, 5,000 sports cards in five leagues,
-    1,000 sports card pictures, 2,000 songs with lyrics and 300 singer pictures."""
+    1,000 sports card pictures, 2,000 songs with lyrics, 300 singer pictures and 300 family
+    birthdays with their photos."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -160,6 +162,13 @@ def large_household(drive):
                           ("Game_Custom.csv", ["Boxed", "Digital"])):
         with open(os.path.join(root, name), "w", newline="") as out:
             out.write("".join(entry + "\r\n" for entry in entries))
+    family = [[words(rng, 2).title(),
+               datetime.date(1930 + i % 90, 1 + i % 12, 1 + i % 28).strftime("%A,%B,%d,%Y"),
+               f"{i % 24:02d}:{i % 60:02d}", str(i % 90),
+               os.path.join(root, "BirthDay", f"person{i}.jpg"), words(rng, 6)]
+              for i in range(300)]
+    write_table(os.path.join(root, "BirthDay.csv"),
+                ["Full Name", "Birth Date", "Birth Time", "Age", "Image", "Notes"], family)
     cars = [[str(2000 + i), "120000", "Miles", "Honda", f"VIN{i:013d}", words(rng, 1).title()]
             + [words(rng, 1)] * 47 for i in range(20)]
     write_table(os.path.join(root, "Car1.csv"), ["Make/Year"] + [""] * 52, cars)
@@ -184,6 +193,9 @@ def large_household(drive):
                      "Category:", "Buy Price:", "Position:", "Buy Date:", "Notes:",
                      "Card Image1:", "Card Image2:", "Card Image3:", "Card Image4:",
                      "Card Image5:"], rows)
+    os.makedirs(os.path.join(root, "BirthDay"), exist_ok=True)
+    for i in range(300):
+        shutil.copyfile(cover, os.path.join(root, "BirthDay", f"person{i}.jpg"))
     os.makedirs(os.path.join(root, "Contact_List"), exist_ok=True)
     for i in range(2000):
         shutil.copyfile(cover, os.path.join(root, "Contact_List", f"card{i}.jpg"))

@@ -427,8 +427,9 @@ void ContactsPage::clearContact()
 
 void ContactsPage::loadImage()
 {
-    const QString path = dialogs().openFileName(
-        QStringLiteral("Load Image"), DataPath(QStringLiteral("Contact_Images")), PictureFileFilter());
+    const QString path =
+        dialogs().openFileName(QStringLiteral("Load Image"),
+                               DataPath(QStringLiteral("Contact_Images")), PictureFileFilter());
     if (path.isEmpty())
         return;
     // Only a later Add or Edit stores the path; the file itself stays where it is.

@@ -176,6 +176,51 @@ std::optional<qint64> parseDurationSeconds(const QString& text)
     return m.captured(1) == QLatin1String("-") ? -seconds : seconds;
 }
 
+// The recurrence as an RRULE value. A yearly event on 29 February falls on the last day of
+// February in the other years.
+QString recurrenceRule(const PlannerItem& item)
+{
+    using R = PlannerItem::Recurrence;
+    switch (item.recurrence) {
+    case R::None:
+        return {};
+    case R::Hourly:
+        return QStringLiteral("FREQ=HOURLY");
+    case R::Daily:
+        return QStringLiteral("FREQ=DAILY");
+    case R::Weekly:
+        return QStringLiteral("FREQ=WEEKLY");
+    case R::Monthly:
+        return QStringLiteral("FREQ=MONTHLY");
+    case R::Yearly:
+        if (item.start.date().month() == 2 && item.start.date().day() == 29)
+            return QStringLiteral("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1");
+        return QStringLiteral("FREQ=YEARLY");
+    }
+    return {};
+}
+
+PlannerItem::Recurrence recurrenceOf(const QString& rule)
+{
+    using R = PlannerItem::Recurrence;
+    for (const QString& part : rule.toUpper().split(QLatin1Char(';'))) {
+        if (!part.startsWith(QLatin1String("FREQ=")))
+            continue;
+        const QString freq = part.mid(5).trimmed();
+        if (freq == QLatin1String("HOURLY"))
+            return R::Hourly;
+        if (freq == QLatin1String("DAILY"))
+            return R::Daily;
+        if (freq == QLatin1String("WEEKLY"))
+            return R::Weekly;
+        if (freq == QLatin1String("MONTHLY"))
+            return R::Monthly;
+        if (freq == QLatin1String("YEARLY"))
+            return R::Yearly;
+    }
+    return R::None;
+}
+
 QString keyForUid(const QString& uid)
 {
     static const QRegularExpression own(
@@ -204,8 +249,17 @@ QByteArray WriteICalendar(const QList<PlannerItem>& items, const QDateTime& stam
         appendFolded(out, QStringLiteral("BEGIN:VEVENT"));
         appendFolded(out, QStringLiteral("UID:") + escapeText(item.key));
         appendFolded(out, QStringLiteral("DTSTAMP:") + stampText);
-        appendFolded(out, QStringLiteral("DTSTART:") + item.start.toString(kLocalTime));
-        appendFolded(out, QStringLiteral("DTEND:") + item.end.toString(kLocalTime));
+        if (item.allDay) {
+            appendFolded(out, QStringLiteral("DTSTART;VALUE=DATE:") +
+                                  item.start.date().toString(QStringLiteral("yyyyMMdd")));
+            appendFolded(out, QStringLiteral("DTEND;VALUE=DATE:") +
+                                  item.end.date().toString(QStringLiteral("yyyyMMdd")));
+        } else {
+            appendFolded(out, QStringLiteral("DTSTART:") + item.start.toString(kLocalTime));
+            appendFolded(out, QStringLiteral("DTEND:") + item.end.toString(kLocalTime));
+        }
+        if (const QString rule = recurrenceRule(item); !rule.isEmpty())
+            appendFolded(out, QStringLiteral("RRULE:") + rule);
         appendFolded(out, QStringLiteral("SUMMARY:") + escapeText(item.subject));
         if (!item.notes.isEmpty())
             appendFolded(out, QStringLiteral("DESCRIPTION:") + escapeText(item.notes));
@@ -268,6 +322,7 @@ std::optional<QList<PlannerItem>> ReadICalendar(const QByteArray& bytes, QString
                 }
                 if (item.end < item.start)
                     item.end = item.start;
+                item.allDay = dateOnlyStart;
                 if (item.key.isEmpty())
                     item.key = PlannerItems::newKey();
                 items << item;
@@ -288,6 +343,8 @@ std::optional<QList<PlannerItem>> ReadICalendar(const QByteArray& bytes, QString
                 duration = *seconds;
                 hasDuration = true;
             }
+        } else if (property->name == QLatin1String("RRULE")) {
+            item.recurrence = recurrenceOf(property->value);
         } else if (property->name == QLatin1String("SUMMARY")) {
             item.subject = unescapeText(property->value);
         } else if (property->name == QLatin1String("DESCRIPTION")) {

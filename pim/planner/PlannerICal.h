@@ -1,7 +1,8 @@
 #pragma once
 // The planner's items as iCalendar (RFC 5545) events, so they can go to and come from any
 // other calendar program. Only what the planner stores travels: UID (the key), DTSTART,
-// DTEND, SUMMARY and DESCRIPTION.
+// DTEND, SUMMARY and DESCRIPTION; and, for items that have them, whole days as DATE values and
+// the recurrence as an RRULE.
 #include "pim/planner/PlannerItems.h"
 
 #include <QByteArray>

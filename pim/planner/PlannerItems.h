@@ -45,6 +45,8 @@ struct PlannerItem
     bool trackbar = true;
     enum class Recurrence { None, Hourly, Daily, Weekly, Monthly, Yearly };
     Recurrence recurrence = Recurrence::None;
+    // Whole days from start to end, with no time of day (a birthday, a holiday).
+    bool allDay = false;
 };
 
 class PlannerItems : public QObject
