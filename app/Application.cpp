@@ -7,6 +7,8 @@
 #include "app/TSplashForm.h"
 #include "app/WindowPlacement.h"
 #include "media/MediaWindows.h"
+#include "media/music/MusicPage.h"
+#include "media/music/TArtistMain.h"
 #include "pim/todo/TToDoList_Add.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -114,6 +116,7 @@ int RunApplication(int argc, char** argv)
     window.connectServices(selectList);
     TAbout_Main about(&window);
     TArtistMain artistAdd(&window);
+    window.musicPage().attachArtistWindow(artistAdd);
     TLyricsMain lyrics(&window);
     window.lifecycle().loadSecondaryWindowData();
     TImage_Downloader imageDownloader(&window);

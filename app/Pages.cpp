@@ -12,6 +12,7 @@
 #include "filetools/SyncPage.h"
 #include "media/actors/ActorsPage.h"
 #include "media/movies/MoviesPage.h"
+#include "media/music/MusicPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
@@ -66,6 +67,8 @@ void TForm1::buildPages()
     setPage(PageContactList, new ContactListPage(m_data.contactList, *this));
     setPage(PageMovies, new MoviesPage(m_data.movies, m_data.serverRoot, m_data.omdbKey, *this));
     setPage(PageActorsInformation, new ActorsPage(m_data.artists));
+    m_musicPage = new MusicPage(m_data.music, m_data.musicImages, *this);
+    setPage(PageMusicCollection, m_musicPage);
     m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
     setPage(PageDiary, m_diaryPage);
     setPage(PageHolidays, new HolidaysPage(m_data.holidays));

@@ -34,6 +34,7 @@ class ThemeChooser;
 class ToDoListPage;
 class CarPage;
 class InventoryPage;
+class MusicPage;
 class ToolPanelTab;
 class WebBrowserPage;
 
@@ -50,6 +51,8 @@ public:
     Lifecycle& lifecycle() { return m_lifecycle; }
     // The "To Do List" page, whose tasks the to-do window works on.
     ToDoListPage& toDoList() const { return *m_toDoList; }
+    // The "Music_Collection" page, whose albums the "Artist Add/Save" window edits.
+    MusicPage& musicPage() const { return *m_musicPage; }
 
     // Makes a page the displayed page; every means of navigation ends here.
     void ShowPage(int page) override;
@@ -133,6 +136,7 @@ private:
     ToDoListPage* m_toDoList = nullptr;
     InventoryPage* m_inventoryPage = nullptr;
     CarPage* m_carPage = nullptr;
+    MusicPage* m_musicPage = nullptr;
     PlannerItems* m_plannerItems = nullptr;
     PlannerPages* m_plannerPages = nullptr;
     std::unique_ptr<ImportExport> m_importExport;

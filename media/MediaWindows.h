@@ -4,16 +4,6 @@
 
 namespace duv {
 
-class TArtistMain : public SecondaryWindow
-{
-    Q_OBJECT
-public:
-    explicit TArtistMain(QWidget* parent = nullptr)
-        : SecondaryWindow(QStringLiteral("TArtistMain"), QStringLiteral("Artist Add/Save"), parent)
-    {
-    }
-};
-
 class TLyricsMain : public SecondaryWindow
 {
     Q_OBJECT
