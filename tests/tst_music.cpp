@@ -71,6 +71,8 @@ private Q_SLOTS:
     void deleteSelectedAlbum();
     void deleteOnlyAlbumLeavesFileUntilClose();
     void deleteWithoutSelection();
+    void failedWriteLeavesTableAsItWas_data();
+    void failedWriteLeavesTableAsItWas();
     void searchListNarrowsTheList();
     void rowClickShowsPictures();
     void largeView_data();
@@ -330,6 +332,38 @@ void TestMusic::deleteWithoutSelection()
     click(m_page.get(), "Button_Delete_m");
     QCOMPARE(m_dialogs->shown, QStringList{"Please select a record to delete."});
     QVERIFY(!QFile::exists(musicFile()));
+}
+
+void TestMusic::failedWriteLeavesTableAsItWas_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("add") << "Button_Add_Artist";
+    QTest::newRow("save") << "Button_Save_Artist";
+    QTest::newRow("delete") << "Button_Delete_m";
+}
+
+void TestMusic::failedWriteLeavesTableAsItWas()
+{
+    QFETCH(QString, button);
+    start(kHeader + albumLine("Beta", "B1") + albumLine("Gamma", "G1"));
+    clickRow(2);
+    click(m_page.get(), "Button_Edit_m");
+    type("Edit1_Artist", "Alpha");
+    const GridRows before = m_music->rows();
+    // A folder where the file should be: nobody, not even root, can write the table there.
+    QVERIFY(QFile::remove(musicFile()));
+    QVERIFY(QDir().mkpath(musicFile()));
+
+    click(button == "Button_Delete_m" ? static_cast<QObject*>(m_page.get()) : m_window.get(),
+          button.toLatin1().constData());
+
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QVERIFY(m_music->rows() == before);
+    QCOMPARE(m_music->currentRow(), 2);
+    // What the user typed is still there to try again.
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(child<QLineEdit>(m_window.get(), "Edit1_Artist")->text(), QStringLiteral("Alpha"));
 }
 
 void TestMusic::searchListNarrowsTheList()
