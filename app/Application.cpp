@@ -6,9 +6,10 @@
 #include "app/TForm1.h"
 #include "app/TSplashForm.h"
 #include "app/WindowPlacement.h"
-#include "media/MediaWindows.h"
 #include "media/lyrics/TImage_Downloader.h"
 #include "media/lyrics/TLyricsMain.h"
+#include "media/music/MusicPage.h"
+#include "media/music/TArtistMain.h"
 #include "pim/todo/TToDoList_Add.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -116,6 +117,7 @@ int RunApplication(int argc, char** argv)
     window.connectServices(selectList);
     TAbout_Main about(&window);
     TArtistMain artistAdd(&window);
+    window.musicPage().attachArtistWindow(artistAdd);
     TLyricsMain lyrics(*window.lyricsPage(), &window);
     window.lifecycle().loadSecondaryWindowData();
     TImage_Downloader imageDownloader(lyrics, &window);

@@ -19,6 +19,7 @@
 #include "media/player/MoviePlayerPage.h"
 #include "media/player/VideoPlayerPage.h"
 #include "pim/birthdays/BirthdaysPage.h"
+#include "media/music/MusicPage.h"
 #include "pim/contactlist/ContactListPage.h"
 #include "pim/contacts/ContactsPage.h"
 #include "pim/diary/DiaryPage.h"
@@ -81,6 +82,8 @@ void TForm1::buildPages()
     setPage(PageVideoPlayer, new VideoPlayerPage);
     setPage(PageImageViewer, new ImageViewerPage(*this));
     setPage(PageActorsInformation, new ActorsPage(m_data.artists));
+    m_musicPage = new MusicPage(m_data.music, m_data.musicImages, *this);
+    setPage(PageMusicCollection, m_musicPage);
     m_diaryPage = new DiaryPage(m_data.diary, m_data.diaryLock, *this);
     setPage(PageDiary, m_diaryPage);
     setPage(PageHolidays, new HolidaysPage(m_data.holidays));

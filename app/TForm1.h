@@ -35,6 +35,7 @@ class ToDoListPage;
 class CarPage;
 class InventoryPage;
 class LyricsPage;
+class MusicPage;
 class ToolPanelTab;
 class WebBrowserPage;
 class MoviePlayerPage;
@@ -54,6 +55,8 @@ public:
     ToDoListPage& toDoList() const { return *m_toDoList; }
     // The "Lyrics" page, which the "Song Lyrics" window works on.
     LyricsPage* lyricsPage() const { return m_lyricsPage; }
+    // The "Music_Collection" page, whose albums the "Artist Add/Save" window edits.
+    MusicPage& musicPage() const { return *m_musicPage; }
 
     // Makes a page the displayed page; every means of navigation ends here.
     void ShowPage(int page) override;
@@ -139,6 +142,7 @@ private:
     InventoryPage* m_inventoryPage = nullptr;
     CarPage* m_carPage = nullptr;
     LyricsPage* m_lyricsPage = nullptr;
+    MusicPage* m_musicPage = nullptr;
     PlannerItems* m_plannerItems = nullptr;
     PlannerPages* m_plannerPages = nullptr;
     std::unique_ptr<ImportExport> m_importExport;

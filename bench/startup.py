@@ -84,8 +84,8 @@ def large_household(drive):
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
     bills, 20,000 movie posters, 5,000 inventory items, 3,000 games, 20 vehicles, 500 car
     pictures, 2,000 actor profiles, 1,000 actor photos, 5,000 sports cards in five leagues,
-    1,000 sports card pictures, 2,000 songs with lyrics, 300 singer pictures and 300 family
-    birthdays with their photos."""
+    1,000 sports card pictures, 2,000 songs with lyrics, 300 singer pictures, 300 family
+    birthdays with their photos, 3,000 music albums and 1,000 music pictures."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -216,6 +216,20 @@ def large_household(drive):
     os.makedirs(os.path.join(root, "Lyrics"), exist_ok=True)
     for i in range(300):
         shutil.copyfile(cover, os.path.join(root, "Lyrics", f"singer{i}.jpg"))
+    albums = [[words(rng, 2).title(), words(rng, 3).title(), "5", "CD", str(1960 + i % 60),
+               "Rock", words(rng, 1).title(), os.path.join(root, "Music", f"album{i % 1000}.jpg"),
+               "", "", "", "", ",".join(f'"Track {n}"' for n in range(1, 13))]
+              for i in range(3000)]
+    write_table(os.path.join(root, "Music_Collection.csv"),
+                ["Artist:", "Title:", "Ratings:", "Format:", "Released:", "Genre:",
+                 "Music Label:", "Cover:", "Image1:", "Image2:", "Image3:", "Image4:", "Image5:"],
+                albums)
+    os.makedirs(os.path.join(root, "Music"), exist_ok=True)
+    with open(os.path.join(root, "Music", "imagelist.txt"), "w", newline="") as out:
+        for i in range(1000):
+            shutil.copyfile(cover, os.path.join(root, "Music", f"album{i}.jpg"))
+            if i % 10 == 0:
+                out.write(f"album{i}.jpg\r\n")
     posters = os.path.join(drive, "MoviePosters")
     os.makedirs(posters, exist_ok=True)
     for i in range(1, 20001):

@@ -207,6 +207,61 @@ QRect DrawFittedPicture(QPainter& painter, const PageGeometry& page, const QImag
     return target;
 }
 
+int DrawScaledGrid(QPainter& painter, const PageGeometry& page, const GridTable& table,
+                   int rowHeight, const NewPage& newPage)
+{
+    constexpr int kMargin = 100;
+    constexpr int kSmallest = 5;
+    constexpr int kTextInset = 4;
+    QList<int> rows{0};
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (!table.isRowHidden(row))
+            rows << row;
+    const int usableWidth = page.width - 2 * kMargin;
+    const int usableHeight = page.height - 2 * kMargin;
+    qint64 totalWidth = 0;
+    for (int column = 0; column < table.columnCount(); ++column)
+        totalWidth += table.columnWidth(column);
+    const qint64 totalHeight = qint64(rows.size()) * std::max(1, rowHeight);
+    const double across = double(usableWidth) / double(std::max<qint64>(1, totalWidth));
+    const double down = double(usableHeight) / double(std::max<qint64>(1, totalHeight));
+
+    QFont font = painter.font();
+    font.setPointSize(8);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 1));
+    const int cellHeight = std::max(kSmallest, int(std::lround(rowHeight * down)));
+    int pages = 1;
+    int y = kMargin;
+    for (int i = 0; i < rows.size(); ++i) {
+        // A page is started only for a row that follows, never an empty last one.
+        if (y > usableHeight) {
+            if (!newPage())
+                break;
+            ++pages;
+            y = kMargin;
+        }
+        int x = kMargin;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const int cellWidth =
+                std::max(kSmallest, int(std::lround(table.columnWidth(column) * across)));
+            const QRect cell(x, y, cellWidth, cellHeight);
+            painter.drawRect(cell);
+            painter.save();
+            painter.setClipRect(cell);
+            painter.drawText(cell.adjusted(kTextInset, kTextInset, 0, 0),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             table.cell(rows[i], column));
+            painter.restore();
+            if (x + cellWidth > usableWidth)
+                break;
+            x += cellWidth;
+        }
+        y += cellHeight;
+    }
+    return pages;
+}
+
 GridList GridList::from(const GridTable& table, const QString& title,
                         const QList<bool>& printedColumns)
 {

@@ -89,6 +89,15 @@ int DrawTextStream(QPainter& painter, const PageGeometry& page, const QString& t
 // relatively wider than the picture, else centred down. Returns where it went.
 QRect DrawFittedPicture(QPainter& painter, const PageGeometry& page, const QImage& picture);
 
+// A grid drawn scaled to one page's usable area (the page less 100 units on every side): the
+// column widths scaled to its width and the row heights (rowHeight each) to its height, every
+// cell at least 5 units either way, in 8-point text with a 1-unit border, 4 units in from the
+// cell's corner. The header and the shown data rows are drawn; a row ends at the cell that
+// passes the usable width, and a new page starts once the rows pass the usable height.
+// Returns the pages used.
+int DrawScaledGrid(QPainter& painter, const PageGeometry& page, const GridTable& table,
+                   int rowHeight, const NewPage& newPage);
+
 // A grid printed as a table: the chosen columns, the title and the date ("dd/mm/yyyy") above,
 // the date and the page number below, rows continued on as many pages as they need.
 struct GridList

@@ -10,6 +10,7 @@
 #include "platform/Secrets.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
+#include "services/LargePicture.h"
 #include "services/PageHost.h"
 #include "services/PictureStrip.h"
 #include "services/ToolPanelTab.h"
@@ -23,13 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -512,30 +510,7 @@ void MoviesPage::loadPoster()
 
 void MoviesPage::showLargePoster()
 {
-    const QString cell = Image_Add22->text().trimmed();
-    const QString path = RecordFilePath(cell);
-    if (cell.isEmpty() || !QFileInfo(path).isFile()) {
-        dialogs().showMessage(QStringLiteral("Poster not found: ") + cell);
-        return;
-    }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage poster = reader.read();
-    if (poster.isNull()) {
-        dialogs().showError(QStringLiteral("Image format not supported: ") + cell);
-        return;
-    }
-    QImage large(800, 1200, QImage::Format_RGB32);
-    QPainter painter(&large);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(large.rect(), poster);
-    painter.end();
-    const QString target = QDir::tempPath() + QStringLiteral("/Cinevio_LargePoster.jpg");
-    if (!large.save(target, "JPG", 95)) {
-        dialogs().showError(QStringLiteral("Cannot write \"%1\".").arg(target));
-        return;
-    }
-    shell().openFile(target);
+    OpenLargePicture(Image_Add22->text().trimmed(), QSize(800, 1200));
 }
 
 void MoviesPage::cleanDuplicatePosters()
