@@ -6,6 +6,7 @@
 #include "collections/InventoryPage.h"
 #include "collections/games/GamePage.h"
 #include "collections/sports/SportsPage.h"
+#include "collections/recipes/RecipePage.h"
 #include "finance/BillTrackerPage.h"
 #include "finance/ExpensesPage.h"
 #include "filetools/FtpPage.h"
@@ -96,6 +97,8 @@ void TForm1::buildPages()
     setPage(PageFamily, family);
     // The day's birthdays are told once the window is up.
     connect(this, &TForm1::firstShown, family, &BirthdaysPage::notifyTodaysBirthdays);
+    setPage(PageFood, new RecipePage(RecipeKind::food(), m_data.food, *this));
+    setPage(PageDrinks, new RecipePage(RecipeKind::drinks(), m_data.drinks, *this));
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
     m_lyricsPage = new LyricsPage(m_data.lyrics, m_data.mp3Files, m_data.lyricsImages, *this);
