@@ -267,8 +267,7 @@ void TestRecipes::readsRecipeJsonLd_data()
                "</script></head></html>";
     };
     QTest::newRow("graph, sections, image object")
-        << QByteArray(kRecipePage).replace("{PORT}", "80") << true
-        << "Apple Pie &amp; Cream"
+        << QByteArray(kRecipePage).replace("{PORT}", "80") << true << "Apple Pie &amp; Cream"
         << QStringList{"2 cups flour", "1 cup sugar, packed", "6 apples \"Granny Smith\""}
         << QStringList{"Heat the oven to 200&deg;C.", "[Filling]", "<p>Slice the apples.</p>",
                        "Mix with sugar."}
@@ -282,16 +281,14 @@ void TestRecipes::readsRecipeJsonLd_data()
     QTest::newRow("list at the top, full type name, old ingredients key")
         << page(R"([{"@type":"BreadcrumbList"},{"@type":"http://schema.org/Recipe","name":"Soup",)"
                 R"("ingredients":["water","salt"],"recipeInstructions":["Stir.","Serve."]}])")
-        << true << "Soup" << QStringList{"water", "salt"} << QStringList{"Stir.", "Serve."}
-        << "";
+        << true << "Soup" << QStringList{"water", "salt"} << QStringList{"Stir.", "Serve."} << "";
     QTest::newRow("a picture that is no web address is not fetched")
-        << page(R"({"@type":"Recipe","name":"Jam","image":"file:///etc/passwd"})") << true
-        << "Jam" << QStringList{} << QStringList{} << "";
+        << page(R"({"@type":"Recipe","name":"Jam","image":"file:///etc/passwd"})") << true << "Jam"
+        << QStringList{} << QStringList{} << "";
     QTest::newRow("broken block, then the recipe")
         << (page(R"({"@type":"Recipe", broken)") +
             page(R"({"@type":"Recipe","name":"Cake","image":{"url":"cake.png"}})"))
-        << true << "Cake" << QStringList{} << QStringList{}
-        << "https://cook.example/r/cake.png";
+        << true << "Cake" << QStringList{} << QStringList{} << "https://cook.example/r/cake.png";
     QTest::newRow("no recipe") << QByteArray(kPlainPage) << false << "" << QStringList{}
                                << QStringList{} << "";
     QTest::newRow("no JSON-LD at all") << QByteArray("<html><body>Cake</body></html>") << false
@@ -325,10 +322,16 @@ void TestRecipes::recipeLines()
     const std::optional<WebRecipe> recipe = ReadRecipeJsonLd(kRecipePage, QUrl());
     QVERIFY(recipe);
     QCOMPARE(RecipePlainText(recipe->name), QStringLiteral("Apple Pie & Cream"));
-    const QStringList expected = {
-        "Ingredients:", "2 cups flour", "1 cup sugar, packed", "6 apples \"Granny Smith\"", "",
-        "Directions:", "1. Heat the oven to 200°C.", "Filling", "2. Slice the apples.",
-        "3. Mix with sugar."};
+    const QStringList expected = {"Ingredients:",
+                                  "2 cups flour",
+                                  "1 cup sugar, packed",
+                                  "6 apples \"Granny Smith\"",
+                                  "",
+                                  "Directions:",
+                                  "1. Heat the oven to 200°C.",
+                                  "Filling",
+                                  "2. Slice the apples.",
+                                  "3. Mix with sugar."};
     QCOMPARE(RecipeLines(*recipe), expected);
 }
 
@@ -344,12 +347,14 @@ void TestRecipes::pictureStaysInItsFolder()
     }
     const QString folder = m_env->dataPath(QStringLiteral("Food"));
     QString error;
-    const QString first = StoreRecipePicture(jpeg, folder, QStringLiteral("../../etc/pass wd"), &error);
+    const QString first =
+        StoreRecipePicture(jpeg, folder, QStringLiteral("../../etc/pass wd"), &error);
     QCOMPARE(QFileInfo(first).absolutePath(), QDir(folder).absolutePath());
     QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("etcpass wd.jpg"));
     // Stored as JPEG so the strip lists it; a second picture of that name does not replace it.
     QCOMPARE(QImageReader(first).format(), QByteArray("jpeg"));
-    const QString second = StoreRecipePicture(jpeg, folder, QStringLiteral("../../etc/pass wd"), &error);
+    const QString second =
+        StoreRecipePicture(jpeg, folder, QStringLiteral("../../etc/pass wd"), &error);
     QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("etcpass wd 2.jpg"));
     QVERIFY(StoreRecipePicture("<html>", folder, QStringLiteral("x"), &error).isEmpty());
     QVERIFY(!error.isEmpty());
@@ -482,9 +487,9 @@ void TestRecipes::saveAfterNewOrDeleteWritesNothing()
     QFETCH(int, kind);
     QFETCH(QString, action);
     const RecipeKind& k = kindOf(kind);
-    m_env->writeDataFile(QLatin1String(k.tableFile),
-                         kHeader + recipeLine(k, "1", "Mojito", {"Mint"}) +
-                             recipeLine(k, "2", "Negroni", {"Gin"}));
+    m_env->writeDataFile(QLatin1String(k.tableFile), kHeader +
+                                                         recipeLine(k, "1", "Mojito", {"Mint"}) +
+                                                         recipeLine(k, "2", "Negroni", {"Gin"}));
     start(kind);
     clickRow(1);
     trigger(action.toLatin1().constData());
@@ -507,8 +512,8 @@ void TestRecipes::drinkNumbersFollowInsertion()
     // would put them before "2".
     QByteArray file = kHeader;
     for (int i = 0; i < 11; ++i)
-        file += recipeLine(k, QString::number(11 - i), QStringLiteral("Drink %1").arg(QChar(u'A' + i)),
-                           {"Ice"});
+        file += recipeLine(k, QString::number(11 - i),
+                           QStringLiteral("Drink %1").arg(QChar(u'A' + i)), {"Ice"});
     m_env->writeDataFile(QStringLiteral("Drinks.csv"), file);
     start(1);
     QStringList numbers;
@@ -548,21 +553,32 @@ void TestRecipes::webSearches_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("url");
 
-    QTest::newRow("food GO") << 0 << "go" << "Fish & Chips #1"
+    QTest::newRow("food GO") << 0 << "go"
+                             << "Fish & Chips #1"
                              << QByteArray("https://www.allrecipes.com/search?q=Fish%20%26%20Chips"
                                            "%20%231%20%20Food%20Recipes");
-    QTest::newRow("Allrecipes") << 0 << "Allrecipes" << "Fish & Chips"
-                                << QByteArray("https://www.allrecipes.com/search?q=Fish%20%26%20Chips");
-    QTest::newRow("Food Network") << 0 << "Food Network" << "Fish Tacos"
+    QTest::newRow("Allrecipes") << 0 << "Allrecipes"
+                                << "Fish & Chips"
+                                << QByteArray(
+                                       "https://www.allrecipes.com/search?q=Fish%20%26%20Chips");
+    QTest::newRow("Food Network") << 0 << "Food Network"
+                                  << "Fish Tacos"
                                   << QByteArray("https://www.foodnetwork.com/search/Fish%20Tacos-");
-    QTest::newRow("Jamie Oliver") << 0 << "Jamie Oliver" << "Fish Tacos"
-                                  << QByteArray("https://www.jamieoliver.com/search/?s=Fish%20Tacos");
-    QTest::newRow("food picture") << 0 << "image" << "Fish & Chips"
-                                  << QByteArray("https://www.google.com/search?tbm=isch&q=Fish%20%26%20Chips");
-    QTest::newRow("drinks GO") << 1 << "go" << "Rum & Coke"
-                               << QByteArray("https://www.google.com/search?q=Rum%20%26%20Coke%20%20Recipes");
-    QTest::newRow("drink picture") << 1 << "image" << "Rum & Coke"
-                                   << QByteArray("https://www.google.com/search?tbm=isch&q=Rum%20%26%20Coke");
+    QTest::newRow("Jamie Oliver") << 0 << "Jamie Oliver"
+                                  << "Fish Tacos"
+                                  << QByteArray(
+                                         "https://www.jamieoliver.com/search/?s=Fish%20Tacos");
+    QTest::newRow("food picture")
+        << 0 << "image"
+        << "Fish & Chips"
+        << QByteArray("https://www.google.com/search?tbm=isch&q=Fish%20%26%20Chips");
+    QTest::newRow("drinks GO")
+        << 1 << "go"
+        << "Rum & Coke"
+        << QByteArray("https://www.google.com/search?q=Rum%20%26%20Coke%20%20Recipes");
+    QTest::newRow("drink picture")
+        << 1 << "image"
+        << "Rum & Coke" << QByteArray("https://www.google.com/search?tbm=isch&q=Rum%20%26%20Coke");
 }
 
 void TestRecipes::webSearches()
@@ -597,10 +613,11 @@ void TestRecipes::pictureStripAndPlaceholder()
     writeJpeg(m_env->dataPath(QStringLiteral("Food/Food.jpg")));
     writeJpeg(m_env->dataPath(QStringLiteral("Food/soup.JPG")));
     const QString pie = writeJpeg(m_env->dataPath(QStringLiteral("Food/pie.jpg")), Qt::blue);
-    m_env->writeDataFile(QStringLiteral("Food.csv"),
-                         kHeader + QByteArray("1,,,\r\n") +
-                             recipeLine(RecipeKind::food(), "2", "Pie", {"Crust"}, pie) +
-                             recipeLine(RecipeKind::food(), "3", "Gone", {}, "C:\\DUVCSV\\Food\\nothere.jpg"));
+    m_env->writeDataFile(
+        QStringLiteral("Food.csv"),
+        kHeader + QByteArray("1,,,\r\n") +
+            recipeLine(RecipeKind::food(), "2", "Pie", {"Crust"}, pie) +
+            recipeLine(RecipeKind::food(), "3", "Gone", {}, "C:\\DUVCSV\\Food\\nothere.jpg"));
     start(0);
     auto* picture = child<QLabel>("AdvOfficeImage_Food");
     // The empty first row shows nothing: the picture the page opened with stays.
@@ -631,9 +648,9 @@ void TestRecipes::printRecipeInfo()
 {
     const RecipeKind& k = RecipeKind::drinks();
     const QString picture = writeJpeg(m_env->dataPath(QStringLiteral("Drinks/mojito.jpg")));
-    m_env->writeDataFile(QStringLiteral("Drinks.csv"),
-                         kHeader + recipeLine(k, "1", "Mojito", {"Muddle the mint", "Add rum, lime"},
-                                              picture));
+    m_env->writeDataFile(
+        QStringLiteral("Drinks.csv"),
+        kHeader + recipeLine(k, "1", "Mojito", {"Muddle the mint", "Add rum, lime"}, picture));
     start(1);
     clickRow(1);
     const QString pdf = m_env->drive() + QStringLiteral("/drink.pdf");
@@ -657,9 +674,9 @@ void TestRecipes::printRecipeInfo()
 void TestRecipes::printRecipeList()
 {
     const RecipeKind& k = RecipeKind::food();
-    m_env->writeDataFile(QStringLiteral("Food.csv"),
-                         kHeader + recipeLine(k, "1", "Gumbo", {"Okra"}) +
-                             recipeLine(k, "2", "Jambalaya", {"Rice"}));
+    m_env->writeDataFile(QStringLiteral("Food.csv"), kHeader +
+                                                         recipeLine(k, "1", "Gumbo", {"Okra"}) +
+                                                         recipeLine(k, "2", "Jambalaya", {"Rice"}));
     start(0);
     trigger("Action_PrintList");
     QCOMPARE(m_dialogs->gridSettingsShown.size(), 1);
@@ -668,7 +685,8 @@ void TestRecipes::printRecipeList()
     text.start(QStringLiteral("pdftotext"), {m_dialogs->printedFile(), QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY2(printed.contains(QStringLiteral("Gumbo")) && printed.contains(QStringLiteral("Jambalaya")),
+    QVERIFY2(printed.contains(QStringLiteral("Gumbo")) &&
+                 printed.contains(QStringLiteral("Jambalaya")),
              qPrintable(printed));
     QVERIFY(!printed.contains(QStringLiteral("Okra")));
 }
@@ -701,7 +719,8 @@ void TestRecipes::importFromWebPage()
     QVERIFY(recipe.contains(QStringLiteral("Filling\n2. Slice the apples.\n3. Mix with sugar.")));
     const QString picture = child<QLineEdit>("Edit_Image")->text();
     QCOMPARE(picture, m_env->dataPath(QLatin1String(k.pictureFolder)) +
-                          QStringLiteral("/Apple Pie  Cream.jpg").replace(QStringLiteral("  "), QStringLiteral(" ")));
+                          QStringLiteral("/Apple Pie  Cream.jpg")
+                              .replace(QStringLiteral("  "), QStringLiteral(" ")));
     QVERIFY(!QImage(picture).isNull());
     QVERIFY(!child<QLabel>(k.pictureName)->pixmap().isNull());
     auto* strip = m_page->findChild<PictureStrip*>(QLatin1String(k.stripName));
@@ -737,7 +756,8 @@ void TestRecipes::importWithoutRecipe()
     QVERIFY(m_dialogs->errors.first().contains(QStringLiteral("404")));
     m_dialogs->textAnswers << QStringLiteral("file:///etc/passwd");
     trigger("Action_Import");
-    QCOMPARE(m_dialogs->shown.last(), QStringLiteral("Enter the address of a web page (http or https)."));
+    QCOMPARE(m_dialogs->shown.last(),
+             QStringLiteral("Enter the address of a web page (http or https)."));
     QCOMPARE(m_table->rowCount(), 2);
 }
 
@@ -751,7 +771,8 @@ void TestRecipes::recipesSurviveARestart()
         recipes->newRecipe();
         const QString suffix = QLatin1String(recipes->kind().suffix);
         recipes->findChild<QLineEdit*>(QStringLiteral("Edit_Search") + suffix)->setText(title);
-        recipes->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Editor") + suffix)->setPlainText(recipe);
+        recipes->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Editor") + suffix)
+            ->setPlainText(recipe);
         recipes->addRecipe();
     };
     {

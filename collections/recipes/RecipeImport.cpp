@@ -133,8 +133,8 @@ QUrl imageOf(const QJsonValue& value, const QUrl& base)
         return {};
     const QUrl url = base.resolved(QUrl(address.trimmed()));
     // Only a web address is fetched: never a local file or another scheme a page names.
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") &&
-                           url.scheme() != QLatin1String("https")))
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return {};
     return url;
 }
@@ -144,15 +144,15 @@ QUrl imageOf(const QJsonValue& value, const QUrl& base)
 std::optional<WebRecipe> ReadRecipeJsonLd(const QByteArray& html, const QUrl& baseUrl)
 {
     static const QRegularExpression block(
-        QStringLiteral(R"(<script\b[^>]*\btype\s*=\s*["']?application/ld\+json\b[^>]*>(.*?)</script\s*>)"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::DotMatchesEverythingOption);
+        QStringLiteral(
+            R"(<script\b[^>]*\btype\s*=\s*["']?application/ld\+json\b[^>]*>(.*?)</script\s*>)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QString page = QString::fromUtf8(html);
     for (auto it = block.globalMatch(page); it.hasNext();) {
         const QJsonDocument document =
             QJsonDocument::fromJson(it.next().captured(1).trimmed().toUtf8());
-        const QJsonValue top = document.isArray() ? QJsonValue(document.array())
-                                                  : QJsonValue(document.object());
+        const QJsonValue top =
+            document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
         const std::optional<QJsonObject> found = findRecipe(top, 0);
         if (!found)
             continue;
@@ -260,10 +260,10 @@ QString StoreRecipePicture(const QByteArray& bytes, const QString& folder, const
 
     // Picture strips list JPEG files: a JPEG is kept as it came, anything else converted.
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         (format == "jpeg" ? file.write(bytes) == bytes.size()
-                                           : image.save(&file, "JPG", 90)) &&
-                         file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) &&
+        (format == "jpeg" ? file.write(bytes) == bytes.size() : image.save(&file, "JPG", 90)) &&
+        file.commit();
     if (!written) {
         *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
         return {};

@@ -40,8 +40,8 @@ const RecipeSearch kAllrecipes{"Hosts/Allrecipes", "https://www.allrecipes.com",
                                ""};
 const RecipeSearch kFoodNetwork{"Hosts/FoodNetwork", "https://www.foodnetwork.com", "/search/",
                                 nullptr, "-"};
-const RecipeSearch kJamieOliver{"Hosts/JamieOliver", "https://www.jamieoliver.com", "/search/",
-                                "s", ""};
+const RecipeSearch kJamieOliver{"Hosts/JamieOliver", "https://www.jamieoliver.com", "/search/", "s",
+                                ""};
 const RecipeSearch kGoogle{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q", ""};
 
 QString text(const char* s)
@@ -159,8 +159,7 @@ const RecipeKind& RecipeKind::drinks()
     return kind;
 }
 
-RecipePage::RecipePage(const RecipeKind& kind, GridTable& recipes, PageHost& host,
-                       QWidget* parent)
+RecipePage::RecipePage(const RecipeKind& kind, GridTable& recipes, PageHost& host, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_table(recipes), m_host(host),
       m_cancel(std::make_shared<std::atomic_bool>(false))
 {
@@ -256,8 +255,8 @@ QWidget* RecipePage::buildListColumn()
         m_searchCompany->setCurrentIndex(-1);
         form->addRow(QStringLiteral("Search Company"), m_searchCompany);
         for (int row = 0; row < form->rowCount(); ++row)
-            if (auto* label = qobject_cast<QLabel*>(
-                    form->itemAt(row, QFormLayout::LabelRole)->widget()))
+            if (auto* label =
+                    qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget()))
                 label->setBuddy(form->itemAt(row, QFormLayout::FieldRole)->widget());
         layout->addLayout(form);
     }
@@ -502,7 +501,8 @@ void RecipePage::addRecipe()
         m_table.setCurrentRow(m_table.rowCount() > count ? m_table.rowCount() - 1 : 1);
         m_table.renumber();
     }
-    if (!m_form->sortAndSave(ColTitle, std::move(before), currentBefore, [this] { return finish(); }))
+    if (!m_form->sortAndSave(ColTitle, std::move(before), currentBefore,
+                             [this] { return finish(); }))
         return;
     m_form->ShowRecord();
     if (!m_kind.writesAfterEachChange) {
@@ -572,9 +572,8 @@ void RecipePage::deleteRecipe()
 
 void RecipePage::loadRecipeImage()
 {
-    const QString path = dialogs().openFileName(text(m_kind.imageLabel),
-                                                DataPath(text(m_kind.pictureFolder)),
-                                                PictureFileFilter());
+    const QString path = dialogs().openFileName(
+        text(m_kind.imageLabel), DataPath(text(m_kind.pictureFolder)), PictureFileFilter());
     if (path.isEmpty())
         return;
     // The picture stays where the user keeps it; the recipe only refers to it.
@@ -659,9 +658,9 @@ void RecipePage::importFromWeb()
 {
     if (m_busy)
         return;
-    const std::optional<QString> answer = dialogs().inputText(
-        QStringLiteral("Import recipe from web page"), QStringLiteral("Address of the recipe page:"),
-        QString());
+    const std::optional<QString> answer =
+        dialogs().inputText(QStringLiteral("Import recipe from web page"),
+                            QStringLiteral("Address of the recipe page:"), QString());
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QUrl address = QUrl::fromUserInput(answer->trimmed());
@@ -675,7 +674,8 @@ void RecipePage::importFromWeb()
     setCursor(Qt::BusyCursor);
     const std::shared_ptr<std::atomic_bool> cancel = m_cancel;
     m_worker = RunInBackground<FetchedRecipe>(
-        this, [address, cancel] { return FetchWebRecipe(address, [cancel] { return !cancel->load(); }); },
+        this,
+        [address, cancel] { return FetchWebRecipe(address, [cancel] { return !cancel->load(); }); },
         [this, address](FetchedRecipe fetched) {
             m_worker = nullptr;
             m_busy = false;
@@ -688,8 +688,8 @@ void RecipePage::importFromWeb()
 void RecipePage::takeImport(const QUrl& address, FetchedRecipe fetched)
 {
     if (!fetched.error.isEmpty()) {
-        dialogs().showError(QStringLiteral("Cannot read %1: %2")
-                                .arg(address.toDisplayString(), fetched.error));
+        dialogs().showError(
+            QStringLiteral("Cannot read %1: %2").arg(address.toDisplayString(), fetched.error));
         return;
     }
     if (!fetched.recipe) {
@@ -704,8 +704,8 @@ void RecipePage::takeImport(const QUrl& address, FetchedRecipe fetched)
     m_editor->setPlainText(RecipeLines(*fetched.recipe).join(u'\n'));
     if (!fetched.picture.isEmpty()) {
         QString error;
-        const QString path = StoreRecipePicture(
-            fetched.picture, DataPath(text(m_kind.pictureFolder)), name, &error);
+        const QString path =
+            StoreRecipePicture(fetched.picture, DataPath(text(m_kind.pictureFolder)), name, &error);
         if (path.isEmpty()) {
             dialogs().showError(error);
         } else {

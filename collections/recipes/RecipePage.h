@@ -167,8 +167,8 @@ private:
     QPlainTextEdit* m_view = nullptr;
     QLabel* m_picture = nullptr;
     StringGrid* m_grid = nullptr;
-    QLineEdit* m_searchName = nullptr;     // the food page's "Searcg Name"
-    QComboBox* m_searchCompany = nullptr;  // the food page's "Search Company"
+    QLineEdit* m_searchName = nullptr;    // the food page's "Searcg Name"
+    QComboBox* m_searchCompany = nullptr; // the food page's "Search Company"
     QFrame* m_panel = nullptr;
     QLineEdit* m_title = nullptr;
     QLineEdit* m_imagePath = nullptr;
