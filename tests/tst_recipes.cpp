@@ -241,7 +241,6 @@ void TestRecipes::startServer()
         QJsonObject{{QStringLiteral("match"), QStringLiteral("/pie.jpg")},
                     {QStringLiteral("body_file"), picture},
                     {QStringLiteral("type"), QStringLiteral("image/jpeg")}},
-        route(QStringLiteral("/notapicture.jpg"), QStringLiteral("<html>oops</html>"), html),
     };
     const QString routesFile = m_serverDir->filePath(QStringLiteral("routes.json"));
     QFile file(routesFile);
@@ -453,8 +452,12 @@ void TestRecipes::recipeLinesSurviveTheFile()
     click("Button_Add");
     // The new table's empty row took the recipe.
     QCOMPARE(m_table->rowCount(), 2);
+    // Lines quoted as comma text, the cell quoted again as CSV; an empty line between others
+    // is just nothing between two commas.
     QVERIFY(m_env->readDataFile(QStringLiteral("Food.csv"))
-                .contains(R"("""2 eggs, beaten"",""Say """"cheese"""""",""""")"));
+                .contains(R"("""2 eggs, beaten"",""Say """"cheese"""""",,""Tab)"
+                          "\t"
+                          R"(here"",plain")"));
     m_page.reset();
     start(0);
     clickRow(1);
@@ -621,6 +624,7 @@ void TestRecipes::pictureStripAndPlaceholder()
             recipeLine(RecipeKind::food(), "2", "Pie", {"Crust"}, pie) +
             recipeLine(RecipeKind::food(), "3", "Gone", {}, "C:\\DUVCSV\\Food\\nothere.jpg"));
     start(0);
+    // In title order: the empty row, "Gone", "Pie".
     auto* picture = child<QLabel>("AdvOfficeImage_Food");
     // The empty first row shows nothing: the picture the page opened with stays.
     QVERIFY(!picture->pixmap().isNull());
@@ -629,14 +633,14 @@ void TestRecipes::pictureStripAndPlaceholder()
     QCOMPARE(strip->objectName(), QStringLiteral("AdvSmoothImageListBox1_Food"));
     QCOMPARE(static_cast<PictureStrip*>(strip)->count(), 3);
 
-    clickRow(2);
+    clickRow(3);
     QVERIFY(!picture->pixmap().isNull());
     // A recipe whose picture is gone shows none, and says nothing.
-    clickRow(3);
+    clickRow(2);
     QVERIFY(picture->pixmap().isNull());
     QVERIFY(m_dialogs->shown.isEmpty());
 
-    clickRow(2);
+    clickRow(3);
     QTest::mouseClick(picture, Qt::LeftButton);
     QCOMPARE(m_shell->openedUrls, QList<QUrl>{QUrl::fromLocalFile(pie)});
 
@@ -711,7 +715,8 @@ void TestRecipes::importFromWebPage()
     trigger("Action_Import");
     QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1, 30000);
     QVERIFY(!m_page->isBusy());
-    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(u'|')));
+    QCOMPARE(m_dialogs->shown, QStringList{"Address of the recipe page:"});
+    m_dialogs->shown.clear();
 
     QVERIFY(child<QFrame>(k.panelName)->isVisible());
     QCOMPARE(child<QLineEdit>("Edit_Title")->text(), QStringLiteral("Apple Pie & Cream"));
@@ -746,7 +751,8 @@ void TestRecipes::importWithoutRecipe()
     m_dialogs->textAnswers << QStringLiteral("http://127.0.0.1:%1/plain").arg(m_server->port());
     trigger("Action_Import");
     QTRY_VERIFY_WITH_TIMEOUT(finished.count() == 1, 30000);
-    QCOMPARE(m_dialogs->shown, QStringList{"No recipe found on this page."});
+    QCOMPARE(m_dialogs->shown,
+             (QStringList{"Address of the recipe page:", "No recipe found on this page."}));
     QVERIFY(!child<QFrame>("AdvSmoothPanel1_FoodAdd")->isVisible());
 
     // A page that is not there is an error, and not a file address either.

@@ -43,6 +43,8 @@ const RecipeSearch kFoodNetwork{"Hosts/FoodNetwork", "https://www.foodnetwork.co
 const RecipeSearch kJamieOliver{"Hosts/JamieOliver", "https://www.jamieoliver.com", "/search/", "s",
                                 ""};
 const RecipeSearch kGoogle{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q", ""};
+const RecipeSearch kGoogleImages{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q",
+                                 "", "tbm=isch&"};
 
 QString text(const char* s)
 {
@@ -599,7 +601,7 @@ void RecipePage::openSearch(const RecipeSearch& site, const QString& searchText)
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(searchText));
     QString address = host + text(site.path);
     if (site.key)
-        address += u'?' + text(site.key) + u'=' + encoded;
+        address += u'?' + text(site.fixedQuery) + text(site.key) + u'=' + encoded;
     else
         address += encoded + text(site.pathEnd);
     shell().openUrl(QUrl(address, QUrl::StrictMode));
@@ -621,11 +623,7 @@ void RecipePage::searchCompany(const QString& company)
 
 void RecipePage::searchTitleImage()
 {
-    QString host = UserSetting(text(kGoogle.hostSetting), text(kGoogle.defaultHost));
-    while (host.endsWith(u'/'))
-        host.chop(1);
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(m_title->text()));
-    shell().openUrl(QUrl(host + QStringLiteral("/search?tbm=isch&q=") + encoded, QUrl::StrictMode));
+    openSearch(kGoogleImages, m_title->text());
 }
 
 void RecipePage::showRecipeImages()

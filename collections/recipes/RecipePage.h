@@ -30,7 +30,8 @@ class StringGrid;
 struct FetchedRecipe;
 
 // A recipe site's search: the address is the host setting plus the path, then the text as
-// the query value of key, or (without a key) as the rest of the path followed by pathEnd.
+// the query value of key (after the fixed query items), or (without a key) as the rest of the
+// path followed by pathEnd.
 struct RecipeSearch
 {
     const char* hostSetting;
@@ -38,6 +39,7 @@ struct RecipeSearch
     const char* path;
     const char* key;
     const char* pathEnd = "";
+    const char* fixedQuery = "";
 };
 
 struct RecipeKind
