@@ -43,8 +43,8 @@ const RecipeSearch kFoodNetwork{"Hosts/FoodNetwork", "https://www.foodnetwork.co
 const RecipeSearch kJamieOliver{"Hosts/JamieOliver", "https://www.jamieoliver.com", "/search/", "s",
                                 ""};
 const RecipeSearch kGoogle{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q", ""};
-const RecipeSearch kGoogleImages{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q",
-                                 "", "tbm=isch&"};
+const RecipeSearch kGoogleImages{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q", "",
+                                 "tbm=isch&"};
 
 QString text(const char* s)
 {
