@@ -19,9 +19,12 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFrame>
 #include <QImage>
@@ -31,6 +34,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -119,6 +123,8 @@ private Q_SLOTS:
     void saveAfterNewOrDeleteWritesNothing();
     void drinkNumbersFollowInsertion();
     void foodFieldsFollowTyping();
+    void rightClickOpensThePageMenu_data();
+    void rightClickOpensThePageMenu();
     void webSearches_data();
     void webSearches();
     void pictureStripAndPlaceholder();
@@ -549,6 +555,31 @@ void TestRecipes::foodFieldsFollowTyping()
     QCOMPARE(child<QLineEdit>("Edit_Search")->text(), QStringLiteral("Chili con carne"));
     child<QPlainTextEdit>("Memo_Editor")->setPlainText(QStringLiteral("Beans"));
     QCOMPARE(child<QPlainTextEdit>("Memo_Recipe")->toPlainText(), QStringLiteral("Beans"));
+}
+
+void TestRecipes::rightClickOpensThePageMenu_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("drink list") << 1 << "AdvStringGrid1_Drinks";
+    QTest::newRow("drink recipe") << 1 << "Memo_Recipe_Drink";
+    QTest::newRow("food list") << 0 << "AdvStringGrid_Food";
+}
+
+void TestRecipes::rightClickOpensThePageMenu()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, control);
+    start(kind);
+    auto* area = m_page->findChild<QAbstractScrollArea*>(control);
+    QVERIFY(area);
+    auto* menu = child<QMenu>("PopupMenu");
+    QVERIFY(menu && !menu->isVisible());
+    const QPoint at = area->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(area->viewport(), &event);
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
 }
 
 void TestRecipes::webSearches_data()

@@ -208,6 +208,8 @@ void RecipePage::buildPage()
     m_view = new QPlainTextEdit(this);
     m_view->setObjectName(controlName("Memo_Recipe", m_kind));
     m_view->setReadOnly(true);
+    // A right click here opens the page's menu, as its hint says, not the text's own menu.
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
     setAccessible(m_view, QStringLiteral("Recipe"), text(m_kind.viewHint));
     m_view->setToolTip(text(m_kind.viewHint));
     middle->addWidget(m_view, 1);
