@@ -117,6 +117,8 @@ private Q_SLOTS:
 
     void addSaveDelete_data();
     void addSaveDelete();
+    void failedFoodWriteChangesNothing_data();
+    void failedFoodWriteChangesNothing();
     void recipeLinesSurviveTheFile();
     void blankDrinkNameIsRefused();
     void saveAfterNewOrDeleteWritesNothing_data();
@@ -446,6 +448,46 @@ void TestRecipes::addSaveDelete()
     } else {
         QCOMPARE(m_env->readDataFile(QLatin1String(k.tableFile)), file);
     }
+}
+
+void TestRecipes::failedFoodWriteChangesNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("add") << "Button_Add";
+    QTest::newRow("save") << "Button_Save";
+    QTest::newRow("delete") << "Action_Delete";
+}
+
+void TestRecipes::failedFoodWriteChangesNothing()
+{
+    QFETCH(QString, operation);
+    const RecipeKind& k = RecipeKind::food();
+    m_env->writeDataFile(QStringLiteral("Food.csv"), kHeader +
+                                                         recipeLine(k, "1", "Gumbo", {"Okra"}) +
+                                                         recipeLine(k, "2", "Jambalaya", {"Rice"}));
+    start(0);
+    clickRow(2);
+    // The file cannot be written: a folder stands where it would go.
+    QVERIFY(QFile::remove(tableFile()));
+    QVERIFY(QDir().mkpath(tableFile()));
+    const GridRows before = m_table->rows();
+    if (operation == QLatin1String("Button_Add"))
+        trigger("Action_New");
+    else
+        trigger("Action_Edit");
+    child<QLineEdit>("Edit_Search")->setText(QStringLiteral("Apple Pie"));
+    child<QPlainTextEdit>("Memo_Editor")->setPlainText(QStringLiteral("Bake"));
+    if (operation.startsWith(QLatin1String("Button")))
+        click(operation.toLatin1().constData());
+    else
+        trigger(operation.toLatin1().constData());
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY(m_dialogs->shown.filter(QStringLiteral("Confirmation")).isEmpty());
+    QCOMPARE(m_table->rows(), before);
+    QCOMPARE(m_table->currentRow(), 2);
+    // What was typed stays for another try.
+    QVERIFY(child<QFrame>(k.panelName)->isVisible());
+    QCOMPARE(child<QPlainTextEdit>("Memo_Editor")->toPlainText(), QStringLiteral("Bake"));
 }
 
 void TestRecipes::recipeLinesSurviveTheFile()

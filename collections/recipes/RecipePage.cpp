@@ -533,16 +533,18 @@ void RecipePage::saveRecipe()
         m_table.setCell(row, m_kind.pictureColumn, m_imagePath->text());
         m_table.setCell(row, m_kind.recipeColumn, recipeCell());
     }
-    m_view->setPlainText(m_editor->toPlainText());
     // The drink list stays in title order; the food list is sorted when a recipe is added.
     const bool saved = m_kind.writesAfterEachChange
                            ? finish()
                            : m_form->sortAndSave(ColTitle, before, row, [] { return true; });
     if (!saved) {
+        // The fields keep what was typed, for another try.
+        const RecordForm::Hold hold(*m_form);
         m_table.replaceRows(std::move(before), m_table.columnCount());
         m_table.setCurrentRow(row);
         return;
     }
+    m_view->setPlainText(m_editor->toPlainText());
     dialogs().showMessage(text(m_kind.changed));
     hidePanel();
 }
