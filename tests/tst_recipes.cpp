@@ -694,10 +694,10 @@ void TestRecipes::pictureStripAndPlaceholder()
     m_env->writeDataFile(
         QStringLiteral("Food.csv"),
         kHeader + QByteArray("1,,,\r\n") +
-            recipeLine(RecipeKind::food(), "2", "Pie", {"Crust"}, pie) +
+            recipeLine(RecipeKind::food(), "2", "Pie", {"Crust"}, "C:\\DUVCSV\\FOOD\\Pie.jpg") +
             recipeLine(RecipeKind::food(), "3", "Gone", {}, "C:\\DUVCSV\\Food\\nothere.jpg"));
     start(0);
-    // In title order: the empty row, "Gone", "Pie".
+    // In title order: the empty row, "Gone", "Pie"; their pictures as Windows kept them.
     auto* picture = child<QLabel>("AdvOfficeImage_Food");
     // The empty first row shows nothing: the picture the page opened with stays.
     QVERIFY(!picture->pixmap().isNull());
