@@ -669,6 +669,11 @@ void TestRecipes::webSearches()
     trigger("Action_New");
     child<QLineEdit>("Edit_Search")->setText(text);
     if (how == QLatin1String("go")) {
+        // The food page looks for the title, which may differ from the search text.
+        if (kind == 0) {
+            child<QLineEdit>("Edit_Search")->setText(QStringLiteral("Fish"));
+            child<QLineEdit>("Edit_Title")->setText(text);
+        }
         click("Button_SearchGo");
         // The food page closes its panel for the site; the drinks page keeps it.
         QCOMPARE(child<QFrame>(m_page->kind().panelName)->isVisible(), kind == 1);

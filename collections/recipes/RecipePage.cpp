@@ -93,6 +93,7 @@ const RecipeKind& RecipeKind::food()
         .listHint = "Double Click to View Images",
         .recipeSearch = kAllrecipes,
         .searchSuffix = "  Food Recipes",
+        .searchesForTitle = true,
         .searchHidesPanel = true,
         .companies = {{"Allrecipes", kAllrecipes},
                       {"Food Network", kFoodNetwork},
@@ -142,6 +143,7 @@ const RecipeKind& RecipeKind::drinks()
         .listHint = "Right Click/Double Click",
         .recipeSearch = kGoogle,
         .searchSuffix = "  Recipes",
+        .searchesForTitle = false,
         .searchHidesPanel = false,
         .companies = {},
         .added = "Confirmation, You have added your Drink info",
@@ -613,7 +615,8 @@ void RecipePage::openSearch(const RecipeSearch& site, const QString& searchText)
 
 void RecipePage::searchRecipes()
 {
-    openSearch(m_kind.recipeSearch, m_search->text() + text(m_kind.searchSuffix));
+    const QLineEdit* typed = m_kind.searchesForTitle ? m_title : m_search;
+    openSearch(m_kind.recipeSearch, typed->text() + text(m_kind.searchSuffix));
     if (m_kind.searchHidesPanel)
         hidePanel();
 }

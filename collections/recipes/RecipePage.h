@@ -72,10 +72,12 @@ struct RecipeKind
     const char* saveCaption;
     const char* viewHint;
     const char* listHint;
-    // The "GO" search beside the search text: the site, what follows the text, and whether the
-    // panel closes when the site opens.
+    // The "GO" search beside the search text: the site, what follows the text, whether the
+    // title (else the search text) is looked for, and whether the panel closes when the site
+    // opens.
     RecipeSearch recipeSearch;
     const char* searchSuffix;
+    bool searchesForTitle;
     bool searchHidesPanel;
     // The sites the page's own "Search Company" list offers (none on the drinks page).
     QList<std::pair<const char*, RecipeSearch>> companies;
