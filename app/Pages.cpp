@@ -5,6 +5,7 @@
 #include "collections/CarPage.h"
 #include "collections/InventoryPage.h"
 #include "collections/games/GamePage.h"
+#include "collections/recipes/RecipePage.h"
 #include "collections/sports/SportsPage.h"
 #include "finance/BillTrackerPage.h"
 #include "finance/ExpensesPage.h"
@@ -99,6 +100,8 @@ void TForm1::buildPages()
     setPage(PageFamily, family);
     // The day's birthdays are told once the window is up.
     connect(this, &TForm1::firstShown, family, &BirthdaysPage::notifyTodaysBirthdays);
+    setPage(PageFood, new RecipePage(RecipeKind::food(), m_data.food, *this));
+    setPage(PageDrinks, new RecipePage(RecipeKind::drinks(), m_data.drinks, *this));
     m_toDoList = new ToDoListPage(m_data.todo, *this);
     setPage(PageToDoList, m_toDoList);
     m_lyricsPage = new LyricsPage(m_data.lyrics, m_data.mp3Files, m_data.lyricsImages, *this);

@@ -79,13 +79,27 @@ def actors(rng):
                      for n in (rng.randrange(8000) for _ in range(rng.randint(4, 6))))
 
 
+def comma_text(lines):
+    """The recipe cells' encoding: lines joined with ",", quoted when they need it."""
+    return ",".join('"' + line.replace('"', '""') + '"'
+                    if any(ch in line for ch in ' ,"') or any(ord(ch) < 32 for ch in line)
+                    else line for line in lines)
+
+
+def recipe(rng):
+    ingredients = [f"{rng.randint(1, 4)} cups {words(rng, 2)}" for _ in range(rng.randint(4, 12))]
+    steps = [f"{n}. {words(rng, 12).capitalize()}." for n in range(1, rng.randint(3, 9))]
+    return comma_text(["Ingredients:"] + ingredients + ["", "Directions:"] + steps)
+
+
 def large_household(drive):
     """The tables of a large household: 20,000 movies, 10,000 books, 5,000 contacts, 5,000
     business contacts, 10,000 expenses, 5,000 book covers, 2,000 business cards, 1,000 scanned
     bills, 20,000 movie posters, 5,000 inventory items, 3,000 games, 20 vehicles, 500 car
     pictures, 2,000 actor profiles, 1,000 actor photos, 5,000 sports cards in five leagues,
     1,000 sports card pictures, 2,000 songs with lyrics, 300 singer pictures, 300 family
-    birthdays with their photos, 3,000 music albums and 1,000 music pictures."""
+    birthdays with their photos, 3,000 music albums, 1,000 music pictures, 3,000 food and 1,000
+    drink recipes with 800 and 300 pictures."""
     rng = random.Random(15)
     root = os.path.join(drive, "DUVCSV")
     movies = [[str(i), words(rng, 3).title(), str(1950 + i % 70), "01 Jan 2000", "Drama",
@@ -230,13 +244,24 @@ def large_household(drive):
             shutil.copyfile(cover, os.path.join(root, "Music", f"album{i}.jpg"))
             if i % 10 == 0:
                 out.write(f"album{i}.jpg\r\n")
+    food = [[str(i), words(rng, 3).title(), os.path.join(root, "Food", f"food{i % 800}.jpg"),
+             recipe(rng)] for i in range(1, 3001)]
+    write_table(os.path.join(root, "Food.csv"), ["", "Food Title", "Image", "Recipe"], food)
+    drinks = [[str(i), words(rng, 2).title(), recipe(rng),
+               os.path.join(root, "Drinks", f"drink{i % 300}.jpg")] for i in range(1, 1001)]
+    write_table(os.path.join(root, "Drinks.csv"), ["", "Drink Title", "Recipe", "Image"], drinks)
+    for i in range(800):
+        shutil.copyfile(cover, os.path.join(root, "Food", f"food{i}.jpg"))
+    os.makedirs(os.path.join(root, "Drinks"), exist_ok=True)
+    for i in range(300):
+        shutil.copyfile(cover, os.path.join(root, "Drinks", f"drink{i}.jpg"))
     posters = os.path.join(drive, "MoviePosters")
     os.makedirs(posters, exist_ok=True)
     for i in range(1, 20001):
         shutil.copyfile(cover, os.path.join(posters, f"poster{i}.jpg"))
     return sum(os.path.getsize(os.path.join(root, f))
                for f in ("Movie.csv", "Book.csv", "Contacts_New.csv", "Contacts_Main_2022.csv",
-                         "Expences_Good.csv", "Artist_Main.csv"))
+                         "Expences_Good.csv", "Artist_Main.csv", "Food.csv", "Drinks.csv"))
 
 
 def start_once(lib, dpy, drive, env, program=PROGRAM):

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <optional>
 #if defined(__SSE2__)
@@ -204,7 +205,7 @@ void GridTable::removeSelectedRows()
     Q_EMIT currentRowChanged(m_currentRow);
 }
 
-void GridTable::sortByColumn(int column, Qt::SortOrder sortOrder)
+void GridTable::sortByColumn(int column, Qt::SortOrder sortOrder, SortKey key)
 {
     if (rowCount() < 3 || column < 0 || column >= m_columns)
         return;
@@ -215,7 +216,19 @@ void GridTable::sortByColumn(int column, Qt::SortOrder sortOrder)
     QStringList keys(rowCount());
     for (int r = 1; r < rowCount(); ++r)
         keys[r] = m_rows[r].cell(column);
-    auto less = [&keys](int a, int b) {
+    QList<double> numbers;
+    if (key == SortKey::Number) {
+        numbers.resize(rowCount(), std::numeric_limits<double>::infinity());
+        for (int r = 1; r < rowCount(); ++r) {
+            bool ok = false;
+            const double n = keys[r].trimmed().toDouble(&ok);
+            if (ok)
+                numbers[r] = n;
+        }
+    }
+    auto less = [&keys, &numbers](int a, int b) {
+        if (!numbers.isEmpty() && numbers[a] != numbers[b])
+            return numbers[a] < numbers[b];
         return QString::compare(keys[a], keys[b], Qt::CaseInsensitive) < 0;
     };
     if (sortOrder == Qt::AscendingOrder)

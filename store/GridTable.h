@@ -56,9 +56,12 @@ public:
     void removeRow(int row);
     // Removes every data row of the selected range.
     void removeSelectedRows();
-    // Data rows ordered by the text of one column, without regard to case; equal texts keep
+    // Data rows ordered by the text of one column, without regard to case, or by its number
+    // (running numbers: "10" after "9"; a cell without one after all numbers); equal keys keep
     // their order. The current record stays current wherever it lands.
-    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    enum class SortKey { Text, Number };
+    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder,
+                      SortKey key = SortKey::Text);
     // Writes "1", "2", ... into column 0 of the data rows.
     void renumber();
 
