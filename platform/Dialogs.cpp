@@ -46,6 +46,19 @@ QString title()
     return QApplication::applicationDisplayName();
 }
 
+QMessageBox::Icon messageBoxIcon(Dialogs::BoxIcon icon)
+{
+    switch (icon) {
+    case Dialogs::BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::BoxIcon::Error:
+        return QMessageBox::Critical;
+    case Dialogs::BoxIcon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
 } // namespace
 
 Dialogs& Dialogs::instance()
@@ -98,23 +111,23 @@ void Dialogs::showTitledMessage(const QString&, const QString& text, BoxIcon ico
         showMessage(text);
 }
 
-bool Dialogs::askTitledYesNo(const QString&, const QString& text)
+bool Dialogs::askTitledYesNo(const QString&, const QString& text, BoxIcon, DefaultAnswer)
 {
     return askYesNo(text);
 }
 
 void QtDialogs::showTitledMessage(const QString& caption, const QString& text, BoxIcon icon)
 {
-    if (icon == BoxIcon::Error)
-        QMessageBox::critical(parentWindow(), caption, text);
-    else
-        QMessageBox::information(parentWindow(), caption, text);
+    QMessageBox box(messageBoxIcon(icon), caption, text, QMessageBox::Ok, parentWindow());
+    box.exec();
 }
 
-bool QtDialogs::askTitledYesNo(const QString& caption, const QString& text)
+bool QtDialogs::askTitledYesNo(const QString& caption, const QString& text, BoxIcon icon,
+                               DefaultAnswer preset)
 {
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(messageBoxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
                     parentWindow());
+    box.setDefaultButton(preset == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -46,9 +46,13 @@ public:
     // Yes and No; true on Yes.
     virtual bool askYesNo(const QString& text) = 0;
     // The same boxes under a title of their own instead of the program's name.
-    enum class BoxIcon { Information, Error };
+    // A question that risks the user's system waits on No.
+    enum class BoxIcon { Information, Warning, Error };
+    enum class DefaultAnswer { Yes, No };
     virtual void showTitledMessage(const QString& title, const QString& text, BoxIcon icon);
-    virtual bool askTitledYesNo(const QString& title, const QString& text);
+    virtual bool askTitledYesNo(const QString& title, const QString& text,
+                                BoxIcon icon = BoxIcon::Information,
+                                DefaultAnswer preset = DefaultAnswer::Yes);
     // A line of text; nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                              const QString& value) = 0;
@@ -107,7 +111,9 @@ public:
     void notify(const QString& title, const QString& text) override;
     bool askYesNo(const QString& text) override;
     void showTitledMessage(const QString& title, const QString& text, BoxIcon icon) override;
-    bool askTitledYesNo(const QString& title, const QString& text) override;
+    bool askTitledYesNo(const QString& title, const QString& text,
+                        BoxIcon icon = BoxIcon::Information,
+                        DefaultAnswer preset = DefaultAnswer::Yes) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& value) override;
     QString openFileName(const QString& caption, const QString& folder,

@@ -280,6 +280,7 @@ void TestSoftware::uninstall()
     m_dialogs->yesNoAnswers.enqueue(yes);
     click("Button_Uninstall");
     QCOMPARE(m_dialogs->titles, QStringList{"Uninstall Application"});
+    QCOMPARE(m_dialogs->titledIcons, QList{Dialogs::BoxIcon::Warning});
     QCOMPARE(m_dialogs->questions,
              QStringList{"Are you sure you want to uninstall \"" + caption + "\" ?"});
     QCOMPARE(m_shell->started, started);
@@ -332,6 +333,14 @@ void TestSoftware::remove()
         m_dialogs->questions.first().startsWith("?? CRITICAL SYSTEM OPERATION ??\n\n"
                                                 "THIS ACTION DOES NOT UNINSTALL THE SOFTWARE."));
     QCOMPARE(m_dialogs->titles.first(), QStringLiteral("CRITICAL WARNING"));
+    // The question that risks the system waits on No, in the error style; the rest warn.
+    QCOMPARE(m_dialogs->titledIcons.first(), Dialogs::BoxIcon::Error);
+    QCOMPARE(m_dialogs->titledDefaults.first(), Dialogs::DefaultAnswer::No);
+    if (m_dialogs->titledIcons.size() > 1)
+        QCOMPARE(m_dialogs->titledIcons[1], Dialogs::BoxIcon::Warning);
+    if (m_dialogs->titledIcons.size() > 2)
+        QCOMPARE(m_dialogs->titledIcons[2],
+                 removed ? Dialogs::BoxIcon::Warning : Dialogs::BoxIcon::Error);
     QCOMPARE(m_dialogs->messages + m_dialogs->errors, shown);
     QCOMPARE(QFile::exists(file), !removed);
     QStringList after = before;

@@ -144,7 +144,8 @@ void SoftwarePanel::uninstall()
         return;
     if (!dialogs().askTitledYesNo(kUninstallTitle,
                                   QStringLiteral("Are you sure you want to uninstall \"") +
-                                      item->text(ColName) + QStringLiteral("\" ?")))
+                                      item->text(ColName) + QStringLiteral("\" ?"),
+                                  Dialogs::BoxIcon::Warning))
         return;
     const CommandLine command = SplitCommandLine(item->text(ColUninstall));
     if (command.program.trimmed().isEmpty())
@@ -169,16 +170,17 @@ void SoftwarePanel::remove()
     QTreeWidgetItem* item = selectedEntry();
     if (!item)
         return;
-    if (!dialogs().askTitledYesNo(kCriticalTitle, kCriticalText))
+    if (!dialogs().askTitledYesNo(kCriticalTitle, kCriticalText, Dialogs::BoxIcon::Error,
+                                  Dialogs::DefaultAnswer::No))
         return;
-    if (!dialogs().askTitledYesNo(kRemoveTitle, kRemoveQuestion))
+    if (!dialogs().askTitledYesNo(kRemoveTitle, kRemoveQuestion, Dialogs::BoxIcon::Warning))
         return;
     const QString file = item->text(ColFile);
     if (!isUserEntry(file) || !MoveFileToTrash(file)) {
         dialogs().showTitledMessage(kRemoveTitle, kRemoveFailed, Dialogs::BoxIcon::Error);
         return;
     }
-    dialogs().showTitledMessage(kRemoveTitle, kRemoved, Dialogs::BoxIcon::Information);
+    dialogs().showTitledMessage(kRemoveTitle, kRemoved, Dialogs::BoxIcon::Warning);
     delete item;
 }
 

@@ -45,15 +45,19 @@ bool ScriptedDialogs::askYesNo(const QString& text)
 void ScriptedDialogs::showTitledMessage(const QString& title, const QString& text, BoxIcon icon)
 {
     titles << title;
+    titledIcons << icon;
     if (icon == BoxIcon::Error)
         showError(text);
     else
         showMessage(text);
 }
 
-bool ScriptedDialogs::askTitledYesNo(const QString& title, const QString& text)
+bool ScriptedDialogs::askTitledYesNo(const QString& title, const QString& text, BoxIcon icon,
+                                     DefaultAnswer preset)
 {
     titles << title;
+    titledIcons << icon;
+    titledDefaults << preset;
     return askYesNo(text);
 }
 

@@ -23,6 +23,9 @@ public:
     QStringList questions;
     // The titles of the boxes shown under a title of their own, in order.
     QStringList titles;
+    // The icons of those boxes, in the same order, and the answer each question waited on.
+    QList<BoxIcon> titledIcons;
+    QList<DefaultAnswer> titledDefaults;
     // Notices, which wait for nobody and so are not among the texts shown: titles and texts.
     QStringList noticeTitles;
     QStringList notices;
@@ -75,7 +78,9 @@ public:
     void notify(const QString& title, const QString& text) override;
     bool askYesNo(const QString& text) override;
     void showTitledMessage(const QString& title, const QString& text, BoxIcon icon) override;
-    bool askTitledYesNo(const QString& title, const QString& text) override;
+    bool askTitledYesNo(const QString& title, const QString& text,
+                        BoxIcon icon = BoxIcon::Information,
+                        DefaultAnswer preset = DefaultAnswer::Yes) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& value) override;
     QString openFileName(const QString& caption, const QString& folder,
