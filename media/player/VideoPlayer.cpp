@@ -67,13 +67,16 @@ VideoPlayer::VideoPlayer(const char* name, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_surface = new VideoSurface(this);
-    m_surface->setObjectName(QLatin1String(name) + QStringLiteral("_Video"));
-    setAccessible(m_surface, QStringLiteral("Video"),
-                  QStringLiteral("Double-click for full screen, Esc to leave it"));
-    m_surface->setMinimumSize(160, 90);
-    layout->addWidget(m_surface, 1);
-    connect(m_surface, &VideoSurface::menuRequested, this, &VideoPlayer::menuRequested);
+    m_name = QLatin1String(name);
+    m_stage = new QWidget(this);
+    m_stage->setMinimumSize(160, 90);
+    m_stage->setAutoFillBackground(true);
+    QPalette dark = m_stage->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    m_stage->setPalette(dark);
+    auto* stageLayout = new QVBoxLayout(m_stage);
+    stageLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stage, 1);
 
     auto* controls = new QHBoxLayout;
     m_playButton = new QPushButton(QStringLiteral("Play"), this);
@@ -115,6 +118,12 @@ void VideoPlayer::ensurePlayer()
 {
     if (m_player)
         return;
+    m_surface = new VideoSurface(m_stage);
+    m_surface->setObjectName(m_name + QStringLiteral("_Video"));
+    setAccessible(m_surface, QStringLiteral("Video"),
+                  QStringLiteral("Double-click for full screen, Esc to leave it"));
+    m_stage->layout()->addWidget(m_surface);
+    connect(m_surface, &VideoSurface::menuRequested, this, &VideoPlayer::menuRequested);
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
     m_audio->setVolume(m_volume->value() / 100.0f);
@@ -135,6 +144,12 @@ void VideoPlayer::ensurePlayer()
                 m_errorShown = true;
                 dialogs().notify(QStringLiteral("Video Player"), text);
             });
+}
+
+void VideoPlayer::contextMenuEvent(QContextMenuEvent* event)
+{
+    Q_EMIT menuRequested(event->globalPos());
+    event->accept();
 }
 
 QMediaPlayer* VideoPlayer::player()

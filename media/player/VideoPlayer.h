@@ -44,10 +44,13 @@ public:
     void stop();
     // The player, made on first use.
     QMediaPlayer* player();
-    VideoSurface* surface() const { return m_surface; }
 
 Q_SIGNALS:
     void menuRequested(const QPoint& globalPos);
+
+protected:
+    // Before the first film the stage is empty; a right click there still asks for the menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ensurePlayer();
@@ -57,7 +60,11 @@ private:
 
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;
-    VideoSurface* m_surface;
+    // The video widget comes with the player: making one starts the media framework, which
+    // start-up should not wait for.
+    QWidget* m_stage;
+    VideoSurface* m_surface = nullptr;
+    QString m_name;
     QPushButton* m_playButton;
     QSlider* m_seek;
     QLabel* m_time;
