@@ -2,6 +2,9 @@
 // the planner's painted views as tables, and never a secret.
 #include "app/Navigation.h"
 #include "app/TForm1.h"
+#include "media/lyrics/TImage_Downloader.h"
+#include "media/lyrics/TLyricsMain.h"
+#include "media/music/TArtistMain.h"
 #include "pim/planner/PlannerDayView.h"
 #include "pim/planner/PlannerItemEditor.h"
 #include "pim/planner/PlannerItems.h"
@@ -206,6 +209,10 @@ void TestAccessibility::sidePanelsAndServiceWindowsToo()
     TUpdater updater;
     MailSettingsDialog mailSettings;
     faults << namingFaults(&about) << namingFaults(&updater) << namingFaults(&mailSettings);
+    TArtistMain artistAdd;
+    TLyricsMain lyrics(*window.lyricsPage());
+    TImage_Downloader imageDownloader(lyrics);
+    faults << namingFaults(&artistAdd) << namingFaults(&lyrics) << namingFaults(&imageDownloader);
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
