@@ -487,9 +487,7 @@ void BookPage::searchCoverOnWeb()
     }
     title.replace(QLatin1Char(' '), QLatin1Char('+'));
     QString host =
-        UserSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
+        HostSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
     // Everything but the "+" that joins the words is escaped, so "&" or "#" in a title stay
     // part of the search.
     const QString query = QStringLiteral("tbm=isch&q=") +

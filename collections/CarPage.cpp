@@ -713,10 +713,8 @@ void CarPage::clearFields()
 
 void CarPage::getVinInfo()
 {
-    QString host = UserSetting(QStringLiteral("Hosts/VinDecoder"),
+    QString host = HostSetting(QStringLiteral("Hosts/VinDecoder"),
                                QStringLiteral("https://vpic.nhtsa.dot.gov"));
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
     QUrl url(host + QStringLiteral("/decoder/VinDecoder"));
     // The typed texts are query values, escaped, never part of the address itself.
     QUrlQuery query;

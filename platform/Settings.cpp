@@ -15,13 +15,18 @@ void SetUserSetting(const QString& key, const QString& value)
     QSettings().setValue(key, value);
 }
 
+QString HostSetting(const QString& key, const QString& fallback)
+{
+    QString host = UserSetting(key, fallback);
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+
 QString MakerSite()
 {
-    QString site = UserSetting(QStringLiteral("Hosts/MakerSite"),
-                               QStringLiteral("https://www.duvbelvix.example"));
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    return site;
+    return HostSetting(QStringLiteral("Hosts/MakerSite"),
+                       QStringLiteral("https://www.duvbelvix.example"));
 }
 
 QString MakerPage(const QString& role, const QString& defaultPath)

@@ -7,6 +7,9 @@ namespace duv {
 
 // The setting's value, or the fallback when it is unset or empty.
 QString UserSetting(const QString& key, const QString& fallback);
+// A web host from the settings (or the fallback) without trailing slashes, so that fixed paths
+// can follow it.
+QString HostSetting(const QString& key, const QString& fallback);
 void SetUserSetting(const QString& key, const QString& value);
 
 // The maker's web site; its pages hang below it.

@@ -22,13 +22,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("DUV Belvix");
 
-// A host setting without its trailing slashes, so the fixed paths can follow it.
+// A host setting; unset, the maker's site.
 QString hostSetting(const QString& key)
 {
-    QString host = UserSetting(key, MakerSite());
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host;
+    return HostSetting(key, MakerSite());
 }
 
 // The release number in a version file: its trimmed text when that is digits only. Anything

@@ -180,10 +180,7 @@ void addRow(QFormLayout* form, const QString& label, QWidget* field, QWidget* bu
 
 QString hostSetting(const QString& service, const QString& fallback)
 {
-    QString host = UserSetting(QStringLiteral("Hosts/") + service, fallback);
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host;
+    return HostSetting(QStringLiteral("Hosts/") + service, fallback);
 }
 
 QString encoded(const QString& text, const QByteArray& keep = {})

@@ -600,9 +600,7 @@ void RecipePage::openRecipeImage()
 
 void RecipePage::openSearch(const RecipeSearch& site, const QString& searchText)
 {
-    QString host = UserSetting(text(site.hostSetting), text(site.defaultHost));
-    while (host.endsWith(u'/'))
-        host.chop(1);
+    const QString host = HostSetting(text(site.hostSetting), text(site.defaultHost));
     // The text is escaped whole, so "&" or "#" in a title stay part of the search.
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(searchText));
     QString address = host + text(site.path);

@@ -386,9 +386,7 @@ void SportsPage::searchCards(int league)
     const QString words = QString::fromLatin1(QUrl::toPercentEncoding(query, " "))
                               .replace(QLatin1Char(' '), QLatin1Char('+'));
     QString host =
-        UserSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
+        HostSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
     shell().openUrl(QUrl(host + QStringLiteral("/search?tbm=isch&q=") + words));
 }
 

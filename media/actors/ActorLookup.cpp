@@ -21,10 +21,7 @@ constexpr qsizetype kBiographyLength = 600;
 
 QString host(const QString& service, const QString& fallback)
 {
-    QString address = UserSetting(QStringLiteral("Hosts/") + service, fallback);
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    return address;
+    return HostSetting(QStringLiteral("Hosts/") + service, fallback);
 }
 
 QString wikipedia()

@@ -432,9 +432,7 @@ void LyricsPage::searchLyrics(const QString& artist)
 {
     setView(WebView);
     QString host =
-        UserSetting(QStringLiteral("Hosts/Lyrics"), QStringLiteral("https://www.azlyrics.com"));
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
+        HostSetting(QStringLiteral("Hosts/Lyrics"), QStringLiteral("https://www.azlyrics.com"));
     QUrl address(host + QStringLiteral("/search/"));
     address.setQuery(
         QStringLiteral("q=%1&x=").arg(QString::fromLatin1(QUrl::toPercentEncoding(artist))));

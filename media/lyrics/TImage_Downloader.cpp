@@ -47,9 +47,7 @@ HttpRequest freshRequest(const QUrl& address)
 QString searchHost()
 {
     QString host =
-        UserSetting(QStringLiteral("Hosts/iTunes"), QStringLiteral("https://itunes.apple.com"));
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
+        HostSetting(QStringLiteral("Hosts/iTunes"), QStringLiteral("https://itunes.apple.com"));
     return host;
 }
 

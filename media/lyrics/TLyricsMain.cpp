@@ -308,9 +308,7 @@ void TLyricsMain::searchLyrics()
 void TLyricsMain::searchMp3()
 {
     QString site =
-        UserSetting(QStringLiteral("Hosts/Mp3Search"), QStringLiteral("https://pixabay.com/music"));
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
+        HostSetting(QStringLiteral("Hosts/Mp3Search"), QStringLiteral("https://pixabay.com/music"));
     const QByteArray term = QUrl::toPercentEncoding(Edit_SearchMp3->text().trimmed());
     shell().openUrl(
         QUrl(site + QStringLiteral("/search/") + QString::fromLatin1(term), QUrl::StrictMode));

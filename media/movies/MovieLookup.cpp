@@ -68,10 +68,7 @@ QString MovieHost(const QString& service)
     for (const ServiceHost& host : kHosts)
         if (service == QLatin1String(host.service))
             fallback = QLatin1String(host.fallback);
-    QString address = UserSetting(QStringLiteral("Hosts/") + service, fallback);
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    return address;
+    return HostSetting(QStringLiteral("Hosts/") + service, fallback);
 }
 
 QString OmdbKeyPage()

@@ -77,15 +77,6 @@ QLineEdit* field(const char* name, QWidget* parent)
     return named(new QLineEdit(parent), name);
 }
 
-// The host of a web search, without a trailing slash.
-QString searchHost(const QString& key, const QString& fallback)
-{
-    QString host = UserSetting(key, fallback);
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host;
-}
-
 } // namespace
 
 MusicPage::MusicPage(GridTable& music, const QStringList& musicImages, PageHost& host,
@@ -491,7 +482,7 @@ void MusicPage::deleteAlbum()
 void MusicPage::searchAlbumSongs()
 {
     const QString host =
-        searchHost(QStringLiteral("Hosts/Discogs"), QStringLiteral("https://www.discogs.com"));
+        HostSetting(QStringLiteral("Hosts/Discogs"), QStringLiteral("https://www.discogs.com"));
     // The text is the query's value however it is typed: "&" or "#" cannot start another.
     shell().openUrl(QUrl(host + QStringLiteral("/search?q=") +
                          QString::fromLatin1(QUrl::toPercentEncoding(Edit_AlbumSongs_m->text()))));
@@ -503,7 +494,7 @@ void MusicPage::searchArtistImage()
     QString words = Edit_ArtistImage_m->text() + QStringLiteral(" Music Artist");
     words.replace(QLatin1Char(' '), QLatin1Char('+'));
     const QString host =
-        searchHost(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
+        HostSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
     shell().openUrl(QUrl(host + QStringLiteral("/search?tbm=isch&q=") +
                          QString::fromLatin1(QUrl::toPercentEncoding(words, "+"))));
     AdvSmoothPanel79->hide();
