@@ -97,27 +97,6 @@ GridRow GridRow::truncated(qsizetype columns) const
     return builder.take();
 }
 
-char* GridRow::Builder::reserve(qsizetype bytes)
-{
-    if (m_text.size() < m_used + bytes)
-        m_text.resize(std::max(m_used + bytes, 2 * m_text.size()));
-    return m_text.data() + m_used;
-}
-
-void GridRow::Builder::endCell(char* end)
-{
-    m_used = end - m_text.constData();
-    m_ends.append(quint32(m_used));
-}
-
-void GridRow::Builder::append(QByteArrayView utf8)
-{
-    char* at = reserve(utf8.size());
-    if (!utf8.isEmpty())
-        std::memcpy(at, utf8.data(), utf8.size());
-    endCell(at + utf8.size());
-}
-
 void GridRow::Builder::append(QStringView text)
 {
     // A lone surrogate (from a damaged UTF-16 file) cannot be held in UTF-8: it becomes
@@ -129,16 +108,16 @@ void GridRow::Builder::append(QStringView text)
 GridRow GridRow::Builder::take()
 {
     GridRow row;
-    const qsizetype n = m_ends.size();
+    const qsizetype n = count();
     if (n > 0) {
         // Sized exactly: resize would leave room to grow in every row.
         row.m_data = QByteArray(4 * (1 + n) + m_used, Qt::Uninitialized);
         char* d = row.m_data.data();
-        const quint32 count = quint32(n);
-        std::memcpy(d, &count, 4);
-        std::memcpy(d + 4, m_ends.constData(), 4 * n);
+        const quint32 cells = quint32(n);
+        std::memcpy(d, &cells, 4);
+        std::memcpy(d + 4, m_ends.data(), size_t(4 * n));
         if (m_used > 0)
-            std::memcpy(d + 4 * (1 + n), m_text.constData(), m_used);
+            std::memcpy(d + 4 * (1 + n), m_text.data(), size_t(m_used));
     }
     m_ends.clear();
     m_used = 0;

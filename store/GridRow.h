@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace duv {
 
@@ -33,22 +36,38 @@ public:
     friend bool operator==(const GridRow& a, const GridRow& b) { return a.m_data == b.m_data; }
 
     // Collects a row's cells, then packs them into a row; reused from row to row, so a load
-    // allocates only the rows themselves.
+    // allocates only the rows themselves. Inline: a load calls it for every cell.
     class Builder
     {
     public:
-        void append(QByteArrayView utf8);
+        void append(QByteArrayView utf8)
+        {
+            char* at = reserve(utf8.size());
+            if (!utf8.isEmpty())
+                std::memcpy(at, utf8.data(), size_t(utf8.size()));
+            endCell(at + utf8.size());
+        }
         void append(QStringView text);
-        // Room for `bytes` more text, to be filled and then closed with endCell.
-        char* reserve(qsizetype bytes);
-        void endCell(char* end);
-        qsizetype count() const { return m_ends.size(); }
+        // Room for `bytes` more text, to be filled and then closed with endCell; several cells
+        // may be written into one reserve.
+        char* reserve(qsizetype bytes)
+        {
+            if (qsizetype(m_text.size()) < m_used + bytes)
+                m_text.resize(size_t(std::max(m_used + bytes, 2 * qsizetype(m_text.size()))));
+            return m_text.data() + m_used;
+        }
+        void endCell(const char* end)
+        {
+            m_used = end - m_text.data();
+            m_ends.push_back(quint32(m_used));
+        }
+        qsizetype count() const { return qsizetype(m_ends.size()); }
         GridRow take();
 
     private:
-        QByteArray m_text;
+        std::vector<char> m_text;
         qsizetype m_used = 0;
-        QList<quint32> m_ends;
+        std::vector<quint32> m_ends;
     };
 
 private:

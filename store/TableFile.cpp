@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -52,158 +53,179 @@ using Bytes = std::string_view;
 constexpr char kQuoteByte = '"';
 constexpr char kLineTabByte = '\v';
 
-// Where one byte occurs in a record, found 64 bytes at a time and then read bit by bit: one
-// pass over the record instead of a library call per cell, whose cells are mostly short.
-class ByteScan
+// Splits records into cells. A record's delimiters and quotes are found in one pass over it,
+// 64 bytes at a time, and then read bit by bit: its cells are mostly short, and a library call
+// per cell cost more than the cell. Each cell is copied once, into the row being built.
+class RecordSplitter
 {
 public:
-    ByteScan(Bytes text, char c) : m_text(text), m_byte(c) {}
-
-    // The first occurrence at or after `from`, or -1.
-    qsizetype next(qsizetype from)
+    // `delim` 0: the record is one cell. `openEnded` marks the file's last record when its
+    // quotes never balance: a quoted cell without closing quote then keeps the rest of the
+    // record. `tabs`: the record may hold line tabs.
+    void split(Bytes rec, char delim, bool openEnded, bool tabs, GridRow::Builder& cells)
     {
-        const qsizetype n = qsizetype(m_text.size());
-        if (from >= n)
-            return -1;
-        if (from < m_base || from >= m_base + 64)
-            load(from);
-        quint64 mask = m_mask & (~quint64(0) << (from - m_base));
-        while (!mask) {
-            if (m_base + 64 >= n)
-                return -1;
-            load(m_base + 64);
-            mask = m_mask;
+        m_rec = rec;
+        m_tabs = tabs;
+        scan(delim);
+        const qsizetype n = qsizetype(rec.size());
+        // Room for the whole record with its line tabs doubled, and for a last 16-byte copy.
+        m_out = cells.reserve((tabs ? 2 * n : n) + 16);
+        qsizetype pos = 0;
+        qsizetype next = delim ? nextDelim(pos) : -1;
+        while (next >= 0) {
+            while (pos < n && rec[pos] == ' ')
+                ++pos;
+            if (pos < n && rec[pos] == kQuoteByte) {
+                bool doubled = false;
+                const qsizetype close = closingQuote(pos + 1, &doubled);
+                if (close >= 0) {
+                    put(cells, pos + 1, close, doubled);
+                    const qsizetype after = nextDelim(close + 1);
+                    pos = after < 0 ? n : after + 1;
+                } else if (openEnded) {
+                    put(cells, pos + 1, n, true);
+                    pos = n;
+                } else {
+                    put(cells, pos, pos, false);
+                    pos = nextDelim(pos) + 1;
+                }
+            } else {
+                // Neither a blank nor a quote is ever the delimiter: the cell ends at `next`.
+                put(cells, pos, next, false);
+                pos = next + 1;
+            }
+            next = pos < n ? nextDelim(pos) : -1;
         }
-        return m_base + std::countr_zero(mask);
+        if (pos < n) {
+            while (pos < n && rec[pos] == ' ')
+                ++pos;
+            if (pos < n && rec[pos] == kQuoteByte) {
+                const qsizetype from = pos + 1;
+                const qsizetype to = n > from && rec[n - 1] == kQuoteByte ? n - 1 : n;
+                const qsizetype quote = nextQuote(from);
+                put(cells, from, to, quote >= 0 && quote < to);
+            } else {
+                put(cells, pos, n, false);
+            }
+        }
     }
 
 private:
-    void load(qsizetype base)
+    // The masks of each 64-byte block: delimiters, then quotes.
+    void scan(char delim)
     {
-        m_base = base;
-        const qsizetype n = qsizetype(m_text.size());
-        const char* p = m_text.data() + base;
-        char tail[64];
-        if (n - base < 64) {
-            // Never the searched byte: the block's end is padded with a different one.
-            std::memset(tail, m_byte ^ 1, sizeof tail);
-            std::memcpy(tail, p, size_t(n - base));
-            p = tail;
-        }
-#if defined(__SSE2__)
-        const __m128i c = _mm_set1_epi8(m_byte);
-        m_mask = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            m_mask |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
-        }
-#else
-        m_mask = 0;
-        for (int k = 0; k < 64; ++k)
-            m_mask |= quint64(p[k] == m_byte) << k;
-#endif
-    }
-
-    Bytes m_text;
-    char m_byte;
-    qsizetype m_base = -64;
-    quint64 m_mask = 0;
-};
-
-// Adds a cell: with `unquote`, doubled quotes stand for one; with `tabs`, line tabs in it stand
-// for line breaks.
-void appendCell(GridRow::Builder& cells, Bytes text, bool unquote, bool tabs)
-{
-    const qsizetype n = qsizetype(text.size());
-    tabs = tabs && text.find(kLineTabByte) != Bytes::npos;
-    if (!tabs && !unquote) {
-        cells.append(QByteArrayView(text.data(), n));
-        return;
-    }
-    char* d = cells.reserve(tabs ? 2 * n : n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c == kLineTabByte) {
-            *d++ = '\r';
-            *d++ = '\n';
-            continue;
-        }
-        *d++ = c;
-        if (unquote && c == kQuoteByte && i + 1 < n && text[i + 1] == kQuoteByte)
-            ++i;
-    }
-    cells.endCell(d);
-}
-
-// Index of the quote that closes a quoted cell whose text starts at `from`, or -1. `doubled`
-// tells whether the cell holds doubled quotes before it.
-qsizetype closingQuote(Bytes rec, ByteScan& quotes, qsizetype from, bool* doubled)
-{
-    const qsizetype n = qsizetype(rec.size());
-    *doubled = false;
-    qsizetype i = quotes.next(from);
-    while (i >= 0) {
-        qsizetype j = i;
-        while (j < n && rec[j] == kQuoteByte)
-            ++j;
-        if (j - i > 1)
-            *doubled = true;
-        if (j == n)
-            return n - 1;
-        if ((j - i) % 2 == 1)
-            return j - 1;
-        i = quotes.next(j);
-    }
-    return -1;
-}
-
-// Splits one record into cells. `openEnded` marks the file's last record when its quotes
-// never balance: a quoted cell without closing quote then keeps the rest of the record.
-// `delim` 0: the record is one cell. `tabs`: the record may hold line tabs.
-void splitRecord(Bytes rec, char delim, bool openEnded, bool tabs, GridRow::Builder& cells)
-{
-    const qsizetype n = qsizetype(rec.size());
-    ByteScan delims(rec, delim);
-    ByteScan quotes(rec, kQuoteByte);
-    qsizetype pos = 0;
-    qsizetype next = delim ? delims.next(pos) : -1;
-    while (next >= 0) {
-        while (pos < n && rec[pos] == ' ')
-            ++pos;
-        if (pos < n && rec[pos] == kQuoteByte) {
-            bool doubled = false;
-            const qsizetype close = closingQuote(rec, quotes, pos + 1, &doubled);
-            if (close >= 0) {
-                appendCell(cells, rec.substr(pos + 1, close - pos - 1), doubled, tabs);
-                const qsizetype after = delims.next(close + 1);
-                pos = after < 0 ? n : after + 1;
-            } else if (openEnded) {
-                appendCell(cells, rec.substr(pos + 1), true, tabs);
-                pos = n;
-            } else {
-                appendCell(cells, {}, false, false);
-                pos = delims.next(pos) + 1;
+        const qsizetype n = qsizetype(m_rec.size());
+        const qsizetype blocks = (n + 63) / 64;
+        m_masks.resize(size_t(2 * blocks));
+        for (qsizetype b = 0; b < blocks; ++b) {
+            const char* p = m_rec.data() + 64 * b;
+            char tail[64];
+            if (n - 64 * b < 64) {
+                // Padded with a byte that is neither a quote nor any delimiter.
+                std::memset(tail, 'a', sizeof tail);
+                std::memcpy(tail, p, size_t(n - 64 * b));
+                p = tail;
             }
-        } else {
-            // Neither a blank nor a quote is ever the delimiter: the cell ends at `next`.
-            appendCell(cells, rec.substr(pos, next - pos), false, tabs);
-            pos = next + 1;
+            quint64 delims = 0, quotes = 0;
+#if defined(__SSE2__)
+            const __m128i d = _mm_set1_epi8(delim), q = _mm_set1_epi8(kQuoteByte);
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+                delims |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, d)))) << (16 * k);
+                quotes |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, q)))) << (16 * k);
+            }
+#else
+            for (int k = 0; k < 64; ++k) {
+                delims |= quint64(p[k] == delim) << k;
+                quotes |= quint64(p[k] == kQuoteByte) << k;
+            }
+#endif
+            m_masks[size_t(2 * b)] = delims;
+            m_masks[size_t(2 * b + 1)] = quotes;
         }
-        next = pos < n ? delims.next(pos) : -1;
     }
-    if (pos < n) {
-        while (pos < n && rec[pos] == ' ')
-            ++pos;
-        if (pos < n && rec[pos] == kQuoteByte) {
-            const qsizetype from = pos + 1;
-            const qsizetype to = n > from && rec[n - 1] == kQuoteByte ? n - 1 : n;
-            const qsizetype quote = quotes.next(from);
-            appendCell(cells, rec.substr(from, to - from), quote >= 0 && quote < to, tabs);
-        } else {
-            appendCell(cells, rec.substr(pos), false, tabs);
+
+    // The first delimiter or quote at or after `from`, or -1.
+    qsizetype nextBit(int which, qsizetype from) const
+    {
+        const qsizetype blocks = qsizetype(m_masks.size()) / 2;
+        qsizetype block = from >> 6;
+        if (block >= blocks)
+            return -1;
+        quint64 mask = m_masks[size_t(2 * block + which)] & (~quint64(0) << (from & 63));
+        while (!mask) {
+            if (++block >= blocks)
+                return -1;
+            mask = m_masks[size_t(2 * block + which)];
         }
+        return (block << 6) + std::countr_zero(mask);
     }
-}
+    qsizetype nextDelim(qsizetype from) const { return nextBit(0, from); }
+    qsizetype nextQuote(qsizetype from) const { return nextBit(1, from); }
+
+    // Index of the quote that closes a quoted cell whose text starts at `from`, or -1.
+    // `doubled` tells whether the cell holds doubled quotes before it.
+    qsizetype closingQuote(qsizetype from, bool* doubled) const
+    {
+        const qsizetype n = qsizetype(m_rec.size());
+        *doubled = false;
+        qsizetype i = nextQuote(from);
+        while (i >= 0) {
+            qsizetype j = i;
+            while (j < n && m_rec[j] == kQuoteByte)
+                ++j;
+            if (j - i > 1)
+                *doubled = true;
+            if (j == n)
+                return n - 1;
+            if ((j - i) % 2 == 1)
+                return j - 1;
+            i = nextQuote(j);
+        }
+        return -1;
+    }
+
+    // Adds the cell of the record's bytes [from, to): with `unquote`, doubled quotes stand for
+    // one; line tabs stand for line breaks.
+    void put(GridRow::Builder& cells, qsizetype from, qsizetype to, bool unquote)
+    {
+        const char* s = m_rec.data() + from;
+        const qsizetype n = to - from;
+        const bool tabs = m_tabs && std::memchr(s, kLineTabByte, size_t(n)) != nullptr;
+        if (!tabs && !unquote) {
+#if defined(__SSE2__)
+            // Sixteen bytes at a time while the record holds them; what is written past the
+            // cell lies in the room reserved for the record and is overwritten by the next.
+            if (qsizetype(m_rec.size()) - from >= ((n + 15) & ~qsizetype(15))) {
+                for (qsizetype i = 0; i < n; i += 16)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(m_out + i),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+            } else
+#endif
+                if (n > 0)
+                std::memcpy(m_out, s, size_t(n));
+            m_out += n;
+        } else {
+            for (qsizetype i = 0; i < n; ++i) {
+                const char c = s[i];
+                if (c == kLineTabByte) {
+                    *m_out++ = '\r';
+                    *m_out++ = '\n';
+                    continue;
+                }
+                *m_out++ = c;
+                if (unquote && c == kQuoteByte && i + 1 < n && s[i + 1] == kQuoteByte)
+                    ++i;
+            }
+        }
+        cells.endCell(m_out);
+    }
+
+    Bytes m_rec;
+    bool m_tabs = false;
+    char* m_out = nullptr;
+    std::vector<quint64> m_masks;
+};
 
 // Walks text record by record: physical lines (ended by CR, LF or CR LF), joined while their
 // double quotes are unbalanced. Only the record being joined is copied. Text that is not
@@ -355,7 +377,7 @@ public:
         bool openEnded = false;
         GridRows& rows = m_content.rows;
         while (reader.next(&record, &openEnded)) {
-            splitRecord(record, m_delim, openEnded, reader.tabs(), m_cells);
+            m_splitter.split(record, m_delim, openEnded, reader.tabs(), m_cells);
             m_columns = std::max(m_columns, int(m_cells.count()));
             rows.append(m_cells.take());
             m_cost += rowCost(rows.back());
@@ -417,6 +439,7 @@ private:
     qsizetype m_cost = 0;
     bool m_delimKnown = false;
     char m_delim = 0;
+    RecordSplitter m_splitter;
     GridRow::Builder m_cells;
     TableFileContent m_content;
 };
