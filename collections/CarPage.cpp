@@ -481,7 +481,7 @@ QWidget* CarPage::buildAttachments(bool misc)
         auto* b = new QPushButton(caption, box);
         b->setObjectName(QStringLiteral("Attach") + caption + suffix);
         b->setToolTip(hint);
-        connect(b, &QPushButton::clicked, this, [this, misc, slot] { (this->*slot)(misc); });
+        connect(b, &QPushButton::clicked, this, [this, misc, slot = slot] { (this->*slot)(misc); });
         buttons->addWidget(b);
     }
     buttons->addStretch();

@@ -601,9 +601,9 @@ void GamePage::wireEvents()
     };
     for (const auto& [add, remove, list, held] : lists) {
         connect(add, &QPushButton::clicked, this,
-                [this, list, held] { changeList(*list, *held, true); });
+                [this, list = list, held = held] { changeList(*list, *held, true); });
         connect(remove, &QPushButton::clicked, this,
-                [this, list, held] { changeList(*list, *held, false); });
+                [this, list = list, held = held] { changeList(*list, *held, false); });
     }
     connect(OpenWeb_Games, &QPushButton::clicked, this, &GamePage::openWebsite);
     connect(AdvOfficePager_Games, &QTabWidget::currentChanged, this, &GamePage::reloadCoverStrip);

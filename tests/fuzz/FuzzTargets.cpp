@@ -67,7 +67,11 @@ void requireTableRoundTrip(const GridTable& table)
 {
     const QByteArray encoded = EncodeTable(table);
     GridTable back(table.designColumnCount()); // read as the program reads its own table
-    const LoadResult result = DecodeTableInto(back, QString::fromUtf8(encoded));
+    // A first cell that starts with U+FEFF keeps it: the file's writer puts a mark before it.
+    const QString text =
+        QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+            .decode(encoded);
+    const LoadResult result = DecodeTableInto(back, text);
     require(result == LoadResult::Loaded, "a written table loads");
     require(back.rowCount() == table.rowCount(), "a written table keeps its rows");
     require(back.columnCount() == table.columnCount(), "a written table keeps its columns");
