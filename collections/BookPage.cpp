@@ -3,11 +3,11 @@
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "services/PageHost.h"
 #include "services/PictureStrip.h"
 #include "services/Printing.h"
+#include "services/WebSearch.h"
 #include "store/GridTable.h"
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace duv {
@@ -480,20 +479,13 @@ void BookPage::hideLargeCover()
 
 void BookPage::searchCoverOnWeb()
 {
-    QString title = Edit1_book->text().trimmed();
+    const QString title = Edit1_book->text().trimmed();
     if (title.isEmpty()) {
         dialogs().showMessage(QStringLiteral("Enter a book title first."));
         return;
     }
-    title.replace(QLatin1Char(' '), QLatin1Char('+'));
-    QString host =
-        HostSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
-    // Everything but the "+" that joins the words is escaped, so "&" or "#" in a title stay
-    // part of the search.
-    const QString query = QStringLiteral("tbm=isch&q=") +
-                          QString::fromLatin1(QUrl::toPercentEncoding(title, "+")) +
-                          QStringLiteral("+Book+Cover");
-    shell().openUrl(QUrl(host + QStringLiteral("/search?") + query));
+    shell().openUrl(
+        WebSearchUrl(kImageSearch, title + QStringLiteral(" Book Cover"), Blanks::Plus));
 }
 
 void BookPage::clearEdits()

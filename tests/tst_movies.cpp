@@ -13,6 +13,7 @@
 #include "services/PageIndex.h"
 #include "services/PictureStrip.h"
 #include "services/ToolPanelTab.h"
+#include "services/WebSearch.h"
 #include "store/GridTable.h"
 #include "store/TableFile.h"
 #include "tests/support/PeerServer.h"

@@ -7,6 +7,7 @@
 #include "platform/Shell.h"
 #include "services/HtmlExport.h"
 #include "services/PictureStrip.h"
+#include "services/WebSearch.h"
 #include "store/GridTable.h"
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
@@ -176,16 +177,6 @@ void addRow(QFormLayout* form, const QString& label, QWidget* field, QWidget* bu
     auto* caption = new QLabel(label, form->parentWidget());
     caption->setBuddy(buddy ? buddy : field);
     form->addRow(caption, field);
-}
-
-QString hostSetting(const QString& service, const QString& fallback)
-{
-    return HostSetting(QStringLiteral("Hosts/") + service, fallback);
-}
-
-QString encoded(const QString& text, const QByteArray& keep = {})
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
 } // namespace
@@ -752,15 +743,11 @@ void GamePage::openWebsite()
 
 void GamePage::searchBoxArt()
 {
-    QString title = currentTitle();
+    const QString title = currentTitle();
     if (title.isEmpty())
         return;
-    title += QStringLiteral(" Game Box Art");
-    title.replace(QLatin1Char(' '), QLatin1Char('+'));
-    // Everything but the "+" that joins the words is escaped, so "&" or "#" stay in the search.
     shell().openUrl(
-        QUrl(hostSetting(QStringLiteral("GoogleSearch"), QStringLiteral("https://www.google.com")) +
-             QStringLiteral("/search?tbm=isch&q=") + encoded(title, "+")));
+        WebSearchUrl(kImageSearch, title + QStringLiteral(" Game Box Art"), Blanks::Plus));
 }
 
 void GamePage::searchShop(int index)
@@ -770,16 +757,15 @@ void GamePage::searchShop(int index)
     if (title.isEmpty() || index < 0 || index >= searches.size())
         return;
     const ShopSearch& shop = searches[index];
-    const QString service = QLatin1String(shop.service);
-    QString address =
-        hostSetting(service, QLatin1String(shop.host)) + QLatin1String(shop.path) + encoded(title);
     // No partner tag is built in; a user who has one sets it.
     const QString tag =
-        shop.partnerTag ? UserSetting(QStringLiteral("Tags/") + service, QString()) : QString();
-    if (!tag.isEmpty())
-        address += QStringLiteral("&tag=") + encoded(tag);
-    address += QLatin1String(shop.tail);
-    shell().openUrl(QUrl(address));
+        shop.partnerTag
+            ? UserSetting(QStringLiteral("Tags/") + QLatin1String(shop.service), QString())
+            : QString();
+    const QString tagItem =
+        tag.isEmpty() ? QString() : QStringLiteral("&tag=") + EncodeQueryText(tag, Blanks::Percent);
+    shell().openUrl(WebSearchUrl({shop.service, shop.host, shop.path, shop.tail}, title,
+                                 Blanks::Percent, tagItem));
 }
 
 void GamePage::saveAsHtml()

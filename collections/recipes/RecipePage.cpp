@@ -5,7 +5,6 @@
 #include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "services/PictureStrip.h"
 #include "services/Printing.h"
@@ -36,15 +35,10 @@ namespace duv {
 
 namespace {
 
-const RecipeSearch kAllrecipes{"Hosts/Allrecipes", "https://www.allrecipes.com", "/search", "q",
-                               ""};
-const RecipeSearch kFoodNetwork{"Hosts/FoodNetwork", "https://www.foodnetwork.com", "/search/",
-                                nullptr, "-"};
-const RecipeSearch kJamieOliver{"Hosts/JamieOliver", "https://www.jamieoliver.com", "/search/", "s",
-                                ""};
-const RecipeSearch kGoogle{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q", ""};
-const RecipeSearch kGoogleImages{"Hosts/GoogleSearch", "https://www.google.com", "/search", "q", "",
-                                 "tbm=isch&"};
+constexpr WebSearch kAllrecipes{"Allrecipes", "https://www.allrecipes.com", "/search?q="};
+constexpr WebSearch kFoodNetwork{"FoodNetwork", "https://www.foodnetwork.com", "/search/", "-"};
+constexpr WebSearch kJamieOliver{"JamieOliver", "https://www.jamieoliver.com", "/search/?s="};
+constexpr WebSearch kGoogle{"GoogleSearch", "https://www.google.com", "/search?q="};
 
 QString text(const char* s)
 {
@@ -598,17 +592,9 @@ void RecipePage::openRecipeImage()
 
 // ---- Web searches --------------------------------------------------------------------------
 
-void RecipePage::openSearch(const RecipeSearch& site, const QString& searchText)
+void RecipePage::openSearch(const WebSearch& site, const QString& searchText)
 {
-    const QString host = HostSetting(text(site.hostSetting), text(site.defaultHost));
-    // The text is escaped whole, so "&" or "#" in a title stay part of the search.
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(searchText));
-    QString address = host + text(site.path);
-    if (site.key)
-        address += u'?' + text(site.fixedQuery) + text(site.key) + u'=' + encoded;
-    else
-        address += encoded + text(site.pathEnd);
-    shell().openUrl(QUrl(address, QUrl::StrictMode));
+    shell().openUrl(WebSearchUrl(site, searchText, Blanks::Percent));
 }
 
 void RecipePage::searchRecipes()
@@ -628,7 +614,7 @@ void RecipePage::searchCompany(const QString& company)
 
 void RecipePage::searchTitleImage()
 {
-    openSearch(kGoogleImages, m_title->text());
+    openSearch(kImageSearch, m_title->text());
 }
 
 void RecipePage::showRecipeImages()

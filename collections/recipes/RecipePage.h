@@ -3,6 +3,7 @@
 // add/edit panel, web searches, prints and a strip of the recipe pictures in a side panel.
 // Both are this one class; what differs between them is the RecipeKind they are given.
 #include "services/PageHost.h"
+#include "services/WebSearch.h"
 
 #include <QList>
 #include <QString>
@@ -28,19 +29,6 @@ class PictureStrip;
 class RecordForm;
 class StringGrid;
 struct FetchedRecipe;
-
-// A recipe site's search: the address is the host setting plus the path, then the text as
-// the query value of key (after the fixed query items), or (without a key) as the rest of the
-// path followed by pathEnd.
-struct RecipeSearch
-{
-    const char* hostSetting;
-    const char* defaultHost;
-    const char* path;
-    const char* key;
-    const char* pathEnd = "";
-    const char* fixedQuery = "";
-};
 
 struct RecipeKind
 {
@@ -75,12 +63,12 @@ struct RecipeKind
     // The "GO" search beside the search text: the site, what follows the text, whether the
     // title (else the search text) is looked for, and whether the panel closes when the site
     // opens.
-    RecipeSearch recipeSearch;
+    WebSearch recipeSearch;
     const char* searchSuffix;
     bool searchesForTitle;
     bool searchHidesPanel;
     // The sites the page's own "Search Company" list offers (none on the drinks page).
-    QList<std::pair<const char*, RecipeSearch>> companies;
+    QList<std::pair<const char*, WebSearch>> companies;
 
     // Messages; an empty one is not shown.
     const char* added;
@@ -158,7 +146,7 @@ private:
     void showPanel();
     // Writes the table file when this page writes after each change; false when that failed.
     bool finish();
-    void openSearch(const RecipeSearch& site, const QString& text);
+    void openSearch(const WebSearch& site, const QString& text);
     void sortByRunningNumber();
     void takeImport(const QUrl& address, FetchedRecipe fetched);
 

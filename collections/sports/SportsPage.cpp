@@ -3,11 +3,11 @@
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "services/PictureStrip.h"
 #include "services/ScanPanel.h"
 #include "services/ToolPanelTab.h"
+#include "services/WebSearch.h"
 #include "store/GridTable.h"
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
@@ -26,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace duv {
@@ -381,13 +380,8 @@ void SportsPage::takeStripPicture(const QString& path)
 void SportsPage::searchCards(int league)
 {
     switchTo(league);
-    // Words joined by "+", everything else escaped: "&", "#" or "+" in a name stay part of it.
-    const QString query = s1_sports->text() + QStringLiteral(" sports cards");
-    const QString words = QString::fromLatin1(QUrl::toPercentEncoding(query, " "))
-                              .replace(QLatin1Char(' '), QLatin1Char('+'));
-    QString host =
-        HostSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
-    shell().openUrl(QUrl(host + QStringLiteral("/search?tbm=isch&q=") + words));
+    shell().openUrl(WebSearchUrl(kImageSearch, s1_sports->text() + QStringLiteral(" sports cards"),
+                                 Blanks::Plus));
 }
 
 void SportsPage::scanCard()

@@ -3,6 +3,7 @@
 #include "platform/Net.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "services/WebSearch.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -19,26 +20,17 @@ namespace {
 constexpr int kTimeoutMs = 8000;
 constexpr qsizetype kBiographyLength = 600;
 
-QString host(const QString& service, const QString& fallback)
-{
-    return HostSetting(QStringLiteral("Hosts/") + service, fallback);
-}
-
 QString wikipedia()
 {
-    return host(QStringLiteral("Wikipedia"), QStringLiteral("https://en.wikipedia.org"));
-}
-
-QString encoded(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return HostSetting(QStringLiteral("Hosts/Wikipedia"),
+                       QStringLiteral("https://en.wikipedia.org"));
 }
 
 QUrl apiQuery(const QString& prop, const QString& title)
 {
     // The title is encoded whole, so "&" or "#" in a name stay part of the title.
     return QUrl(wikipedia() + QStringLiteral("/w/api.php?action=query&prop=") + prop +
-                QStringLiteral("&format=json&titles=") + encoded(title));
+                QStringLiteral("&format=json&titles=") + EncodeQueryText(title, Blanks::Percent));
 }
 
 // The wiki asks API clients to name themselves and say where their makers can be reached.
@@ -108,14 +100,12 @@ QUrl ActorBiographyQueryUrl(const QString& title)
 
 QUrl ActorArticleUrl(const QString& name)
 {
-    return QUrl(wikipedia() + QStringLiteral("/wiki/") + encoded(name));
+    return QUrl(wikipedia() + QStringLiteral("/wiki/") + EncodeQueryText(name, Blanks::Percent));
 }
 
 QUrl ActorImageSearchUrl(const QString& name)
 {
-    return QUrl(host(QStringLiteral("GoogleSearch"), QStringLiteral("https://www.google.com")) +
-                QStringLiteral("/search?site=&tbm=isch&source=hp&biw=1920&bih=921&q=") +
-                encoded(name));
+    return WebSearchUrl(kBrowserImageSearch, name, Blanks::Percent);
 }
 
 QString PhotoAddressFromAnswer(const QByteArray& answer)

@@ -4,11 +4,11 @@
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "services/PictureStrip.h"
 #include "services/Printing.h"
 #include "services/WebBrowserPage.h"
+#include "services/WebSearch.h"
 #include "store/CommaText.h"
 #include "store/GridTable.h"
 #include "store/Lists.h"
@@ -431,12 +431,8 @@ void LyricsPage::printLyrics()
 void LyricsPage::searchLyrics(const QString& artist)
 {
     setView(WebView);
-    QString host =
-        HostSetting(QStringLiteral("Hosts/Lyrics"), QStringLiteral("https://www.azlyrics.com"));
-    QUrl address(host + QStringLiteral("/search/"));
-    address.setQuery(
-        QStringLiteral("q=%1&x=").arg(QString::fromLatin1(QUrl::toPercentEncoding(artist))));
-    WebBrowser_Lyrics->load(address);
+    WebBrowser_Lyrics->load(WebSearchUrl(
+        {"Lyrics", "https://www.azlyrics.com", "/search/?q=", "&x="}, artist, Blanks::Percent));
 }
 
 void LyricsPage::openSingerPicture()

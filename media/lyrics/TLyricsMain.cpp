@@ -6,8 +6,8 @@
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "services/WebSearch.h"
 #include "store/CommaText.h"
 #include "store/GridTable.h"
 #include "store/TableFile.h"
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace duv {
@@ -307,11 +306,8 @@ void TLyricsMain::searchLyrics()
 
 void TLyricsMain::searchMp3()
 {
-    QString site =
-        HostSetting(QStringLiteral("Hosts/Mp3Search"), QStringLiteral("https://pixabay.com/music"));
-    const QByteArray term = QUrl::toPercentEncoding(Edit_SearchMp3->text().trimmed());
-    shell().openUrl(
-        QUrl(site + QStringLiteral("/search/") + QString::fromLatin1(term), QUrl::StrictMode));
+    shell().openUrl(WebSearchUrl({"Mp3Search", "https://pixabay.com/music", "/search/"},
+                                 Edit_SearchMp3->text().trimmed(), Blanks::Percent));
 }
 
 void TLyricsMain::searchImage()

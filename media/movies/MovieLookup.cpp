@@ -4,6 +4,7 @@
 #include "platform/Net.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "services/WebSearch.h"
 
 #include <QFile>
 #include <QImage>
@@ -34,23 +35,6 @@ constexpr ServiceHost kHosts[] = {
 constexpr int kTimeoutMs = 8000;
 
 } // namespace
-
-QString EncodeQueryText(const QString& text)
-{
-    QString encoded;
-    for (const char c : text.toUtf8()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-            byte == '~')
-            encoded += QLatin1Char(c);
-        else if (byte == ' ')
-            encoded += QLatin1Char('+');
-        else
-            encoded += QStringLiteral("%%1").arg(uint(byte), 2, 16, QLatin1Char('0')).toUpper();
-    }
-    return encoded;
-}
 
 QString PosterFileName(const QString& title, const QString& imdbId)
 {

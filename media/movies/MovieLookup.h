@@ -10,8 +10,6 @@
 
 namespace duv {
 
-// Percent-encodes UTF-8 bytes: letters, digits, "-", ".", "_", "~" stay, a blank becomes "+".
-QString EncodeQueryText(const QString& text);
 // Poster folder + letters and digits of the title, lower-cased, "_" + identifier + ".jpg".
 QString PosterFileName(const QString& title, const QString& imdbId);
 

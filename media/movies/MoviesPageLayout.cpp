@@ -7,6 +7,7 @@
 #include "services/PageHost.h"
 #include "services/PictureStrip.h"
 #include "services/ToolPanelTab.h"
+#include "services/WebSearch.h"
 #include "store/StringGrid.h"
 
 #include <QAction>
@@ -58,8 +59,8 @@ struct WatcherSearch
 const WatcherSearch kWatcherSearches[5] = {
     {"Rotten Tomatoes:", "Find Movie", "RottenTomatoes", "/search?search=", ""},
     {"YouTube Trailer:", "Viw the Trailer on YouTube", "YouTube", "/results?search_query=", ""},
-    {"Google DVD Cover Search:", "Search for a DVD Cover for your Movie", "GoogleSearch",
-     "/search?site=&tbm=isch&source=hp&biw=1920&bih=921&q=", ""},
+    {"Google DVD Cover Search:", "Search for a DVD Cover for your Movie",
+     kBrowserImageSearch.service, kBrowserImageSearch.search, ""},
     {"Search IMDb:", "Search for information from IMDb", "IMDb", "/find?q=", "&ref_=nv_sr_sm"},
     {"Moviefone Media: ", "Click Here to View a Trailer from IMDb", "Moviefone", "/search/?q=", ""},
 };

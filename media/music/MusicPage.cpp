@@ -6,12 +6,12 @@
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "services/LargePicture.h"
 #include "services/PictureStrip.h"
 #include "services/Printing.h"
+#include "services/WebSearch.h"
 #include "store/CommaText.h"
 #include "store/GridTable.h"
 #include "store/Lists.h"
@@ -31,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace duv {
@@ -44,6 +43,8 @@ const QString kMusicFile = QStringLiteral("Music_Collection.csv");
 // Relative names of the program's own folder.
 const QString kHtmlFile = QStringLiteral("Music/Music_Collection.html");
 const QString kCsvFile = QStringLiteral("Music_Collection.CSV");
+
+constexpr WebSearch kDiscogs{"Discogs", "https://www.discogs.com", "/search?q="};
 
 const QStringList kHeaders = {
     QStringLiteral("Artist:"),      QStringLiteral("Title:"),    QStringLiteral("Ratings:"),
@@ -481,22 +482,14 @@ void MusicPage::deleteAlbum()
 
 void MusicPage::searchAlbumSongs()
 {
-    const QString host =
-        HostSetting(QStringLiteral("Hosts/Discogs"), QStringLiteral("https://www.discogs.com"));
-    // The text is the query's value however it is typed: "&" or "#" cannot start another.
-    shell().openUrl(QUrl(host + QStringLiteral("/search?q=") +
-                         QString::fromLatin1(QUrl::toPercentEncoding(Edit_AlbumSongs_m->text()))));
+    shell().openUrl(WebSearchUrl(kDiscogs, Edit_AlbumSongs_m->text(), Blanks::Percent));
     AdvSmoothPanel79->hide();
 }
 
 void MusicPage::searchArtistImage()
 {
-    QString words = Edit_ArtistImage_m->text() + QStringLiteral(" Music Artist");
-    words.replace(QLatin1Char(' '), QLatin1Char('+'));
-    const QString host =
-        HostSetting(QStringLiteral("Hosts/GoogleSearch"), QStringLiteral("https://www.google.com"));
-    shell().openUrl(QUrl(host + QStringLiteral("/search?tbm=isch&q=") +
-                         QString::fromLatin1(QUrl::toPercentEncoding(words, "+"))));
+    shell().openUrl(WebSearchUrl(
+        kImageSearch, Edit_ArtistImage_m->text() + QStringLiteral(" Music Artist"), Blanks::Plus));
     AdvSmoothPanel79->hide();
 }
 
