@@ -560,14 +560,6 @@ void ActorsPage::takeStripPhoto(const QString& path)
 
 // ---- Look-ups ----------------------------------------------------------------------------
 
-QString ActorsPage::lookupName()
-{
-    const QString name = Edit_Actor1->text().trimmed();
-    if (name.isEmpty())
-        dialogs().showMessage(QStringLiteral("Please enter an actor name."));
-    return name;
-}
-
 void ActorsPage::setBusy(bool busy)
 {
     m_busy = busy;
@@ -581,38 +573,48 @@ void ActorsPage::setBusy(bool busy)
     }
 }
 
-void ActorsPage::searchActorsImage()
+template <typename Answer, typename Show>
+void ActorsPage::lookUp(Answer (ActorLookup::*fetch)(const QString&) const, Show show)
 {
     if (m_busy)
         return;
-    const QString name = lookupName();
-    if (name.isEmpty())
+    const QString name = Edit_Actor1->text().trimmed();
+    if (name.isEmpty()) {
+        dialogs().showMessage(QStringLiteral("Please enter an actor name."));
         return;
+    }
     setBusy(true);
     const QString title = ActorTitle(name);
     const auto cancel = m_cancel;
-    m_worker = RunInBackground<ActorLookup::Photo>(
-        this, [title, cancel] { return ActorLookup(cancel.get()).fetchPhoto(title); },
-        [this](ActorLookup::Photo photo) {
-            switch (photo.outcome) {
-            case ActorLookup::Outcome::Found:
-                // The photo field takes the stored photo, so Add and Save keep it.
-                Edit1_Artists1->setText(photo.path);
-                LoadPictureQuietly(Image_Actor1, photo.path);
-                break;
-            case ActorLookup::Outcome::NotFound:
-                dialogs().showMessage(QStringLiteral("No image found for this actor."));
-                break;
-            case ActorLookup::Outcome::DownloadFailed:
-                Image_Actor1->clear();
-                dialogs().showError(photo.error);
-                break;
-            case ActorLookup::Outcome::Failed:
-                dialogs().showMessage(QStringLiteral("Unable to fetch image info."));
-                break;
-            }
+    m_worker = RunInBackground<Answer>(
+        this, [fetch, title, cancel] { return (ActorLookup(cancel.get()).*fetch)(title); },
+        [this, show = std::move(show)](Answer answer) {
+            show(answer);
             setBusy(false);
         });
+}
+
+void ActorsPage::searchActorsImage()
+{
+    lookUp(&ActorLookup::fetchPhoto, [this](const ActorLookup::Photo& photo) {
+        switch (photo.outcome) {
+        case ActorLookup::Outcome::Found:
+            // The photo field takes the stored photo, so Add and Save keep it.
+            Edit1_Artists1->setText(photo.path);
+            LoadPictureQuietly(Image_Actor1, photo.path);
+            break;
+        case ActorLookup::Outcome::NotFound:
+            dialogs().showMessage(QStringLiteral("No image found for this actor."));
+            break;
+        case ActorLookup::Outcome::DownloadFailed:
+            Image_Actor1->clear();
+            dialogs().showError(photo.error);
+            break;
+        case ActorLookup::Outcome::Failed:
+            dialogs().showMessage(QStringLiteral("Unable to fetch image info."));
+            break;
+        }
+    });
 }
 
 void ActorsPage::searchActorsImage2()
@@ -623,31 +625,20 @@ void ActorsPage::searchActorsImage2()
 
 void ActorsPage::searchActorsInformation()
 {
-    if (m_busy)
-        return;
-    const QString name = lookupName();
-    if (name.isEmpty())
-        return;
-    setBusy(true);
-    const QString title = ActorTitle(name);
-    const auto cancel = m_cancel;
-    m_worker = RunInBackground<ActorLookup::Biography>(
-        this, [title, cancel] { return ActorLookup(cancel.get()).fetchBiography(title); },
-        [this](ActorLookup::Biography biography) {
-            switch (biography.outcome) {
-            case ActorLookup::Outcome::Found:
-                Memo_Actor1->setPlainText(biography.text);
-                break;
-            case ActorLookup::Outcome::NotFound:
-                dialogs().showMessage(QStringLiteral("No biography found."));
-                break;
-            case ActorLookup::Outcome::DownloadFailed:
-            case ActorLookup::Outcome::Failed:
-                dialogs().showMessage(QStringLiteral("Unable to fetch Wikipedia data."));
-                break;
-            }
-            setBusy(false);
-        });
+    lookUp(&ActorLookup::fetchBiography, [this](const ActorLookup::Biography& biography) {
+        switch (biography.outcome) {
+        case ActorLookup::Outcome::Found:
+            Memo_Actor1->setPlainText(biography.text);
+            break;
+        case ActorLookup::Outcome::NotFound:
+            dialogs().showMessage(QStringLiteral("No biography found."));
+            break;
+        case ActorLookup::Outcome::DownloadFailed:
+        case ActorLookup::Outcome::Failed:
+            dialogs().showMessage(QStringLiteral("Unable to fetch Wikipedia data."));
+            break;
+        }
+    });
 }
 
 } // namespace duv

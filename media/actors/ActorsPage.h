@@ -25,6 +25,7 @@ class QWebEngineView;
 
 namespace duv {
 
+class ActorLookup;
 class GridTable;
 class PictureStrip;
 class RecordForm;
@@ -90,8 +91,10 @@ private:
     void showEditPanel(int page);
     // Opens the address on the panel's browser page, starting the browser engine the first time.
     void browse(const QUrl& url);
-    // The trimmed name field, or empty after telling the user to type one.
-    QString lookupName();
+    // Looks the trimmed name field up with fetch off the window's thread and hands the answer
+    // to show; nothing starts while a look-up runs, nor without a name (the user is told).
+    template <typename Answer, typename Show>
+    void lookUp(Answer (ActorLookup::*fetch)(const QString&) const, Show show);
     void setBusy(bool busy);
 
     GridTable& m_actors;
