@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace duv {
 
@@ -209,56 +210,51 @@ QWidget* MoviesPage::buildForm()
     outer->setContentsMargins(0, 0, 0, 0);
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    const auto row = [form](const QString& label, QWidget* field, QLayout* layoutRow = nullptr) {
+    // A captioned row: the field, and after it on the same line the buttons that act on it.
+    const auto row = [form](const QString& label, QWidget* field,
+                            std::initializer_list<QWidget*> buttons = {}) {
         auto* caption = new QLabel(label);
         caption->setBuddy(field);
-        if (layoutRow)
-            form->addRow(caption, layoutRow);
-        else
+        if (buttons.size() == 0) {
             form->addRow(caption, field);
+            return;
+        }
+        auto* line = new QHBoxLayout;
+        line->addWidget(field, 1);
+        for (QWidget* button : buttons)
+            line->addWidget(button);
+        form->addRow(caption, line);
     };
-    edtTitle = lineEdit("edtTitle", PanelForm);
-    row(QStringLiteral("Title:"), edtTitle);
-    edtYear = lineEdit("edtYear", PanelForm);
-    row(QStringLiteral("Year"), edtYear);
-    edtReleased = lineEdit("edtReleased", PanelForm);
-    row(QStringLiteral("Release Date:"), edtReleased);
-    edtGenre = lineEdit("edtGenre", PanelForm);
-    row(QStringLiteral("Genre:"), edtGenre);
-    edtDirector = lineEdit("edtDirector", PanelForm);
-    row(QStringLiteral("Director:"), edtDirector);
+    const auto lineRow = [this, &row](const char* name, const QString& label) {
+        QLineEdit* edit = lineEdit(name, PanelForm);
+        row(label, edit);
+        return edit;
+    };
+    edtTitle = lineRow("edtTitle", QStringLiteral("Title:"));
+    edtYear = lineRow("edtYear", QStringLiteral("Year"));
+    edtReleased = lineRow("edtReleased", QStringLiteral("Release Date:"));
+    edtGenre = lineRow("edtGenre", QStringLiteral("Genre:"));
+    edtDirector = lineRow("edtDirector", QStringLiteral("Director:"));
     edtActors = named(new QPlainTextEdit(PanelForm), "edtActors");
     edtActors->setMaximumHeight(60);
     row(QStringLiteral("Actors:"), edtActors);
-    edtRated = lineEdit("edtRated", PanelForm);
-    row(QStringLiteral("Ratings:"), edtRated);
-    edtRuntime = lineEdit("edtRuntime", PanelForm);
-    row(QStringLiteral("Duration:"), edtRuntime);
+    edtRated = lineRow("edtRated", QStringLiteral("Ratings:"));
+    edtRuntime = lineRow("edtRuntime", QStringLiteral("Duration:"));
     memPlot = named(new QPlainTextEdit(PanelForm), "memPlot");
     memPlot->setMaximumHeight(90);
     row(QStringLiteral("Synopsis:"), memPlot);
-    edtWriter = lineEdit("edtWriter", PanelForm);
-    row(QStringLiteral("Writer:"), edtWriter);
-    edtCountry = lineEdit("edtCountry", PanelForm);
-    row(QStringLiteral("Country:"), edtCountry);
-    edtLanguage = lineEdit("edtLanguage", PanelForm);
-    row(QStringLiteral("Language:"), edtLanguage);
-    edtAwards = lineEdit("edtAwards", PanelForm);
-    row(QStringLiteral("Awards:"), edtAwards);
+    edtWriter = lineRow("edtWriter", QStringLiteral("Writer:"));
+    edtCountry = lineRow("edtCountry", QStringLiteral("Country:"));
+    edtLanguage = lineRow("edtLanguage", QStringLiteral("Language:"));
+    edtAwards = lineRow("edtAwards", QStringLiteral("Awards:"));
 
     Edit11a = lineEdit("Edit11a", PanelForm);
     btnGoImdb = NamedButton("btnGoImdb", QStringLiteral("GO"), PanelForm);
-    auto* imdbRow = new QHBoxLayout;
-    imdbRow->addWidget(Edit11a, 1);
-    imdbRow->addWidget(btnGoImdb);
-    row(QStringLiteral("IMDb Link:"), Edit11a, imdbRow);
+    row(QStringLiteral("IMDb Link:"), Edit11a, {btnGoImdb});
 
     You_Tube = lineEdit("You_Tube", PanelForm);
     btnYouTube = NamedButton("btnYouTube", QStringLiteral("YouTube"), PanelForm);
-    auto* trailerRow = new QHBoxLayout;
-    trailerRow->addWidget(You_Tube, 1);
-    trailerRow->addWidget(btnYouTube);
-    row(QStringLiteral("You Tube Link:"), You_Tube, trailerRow);
+    row(QStringLiteral("You Tube Link:"), You_Tube, {btnYouTube});
 
     Edit17 = lineEdit("Edit17", PanelForm);
     btnGetVideo = NamedButton("btnGetVideo", QStringLiteral("Get Video"), PanelForm);
@@ -266,11 +262,7 @@ QWidget* MoviesPage::buildForm()
     SpeedButton_Video->setText(QStringLiteral("…"));
     SpeedButton_Video->setToolTip(QStringLiteral("Load My Book Movie"));
     setAccessible(SpeedButton_Video, QStringLiteral("Choose the movie file"));
-    auto* videoRow = new QHBoxLayout;
-    videoRow->addWidget(Edit17, 1);
-    videoRow->addWidget(btnGetVideo);
-    videoRow->addWidget(SpeedButton_Video);
-    row(QStringLiteral("Movie Link:"), Edit17, videoRow);
+    row(QStringLiteral("Movie Link:"), Edit17, {btnGetVideo, SpeedButton_Video});
 
     edtFormat = lineEdit("edtFormat", PanelForm);
     edtFormat->setText(QStringLiteral("MP4"));
