@@ -179,6 +179,29 @@ void addRow(QFormLayout* form, const QString& label, QWidget* field, QWidget* bu
     form->addRow(caption, field);
 }
 
+// A labelled row of a line field, a memo or a drop-down list, made in the form's widget.
+QLineEdit* lineRow(QFormLayout* form, const char* name, const QString& label)
+{
+    auto* edit = named(new QLineEdit(form->parentWidget()), name);
+    addRow(form, label, edit);
+    return edit;
+}
+
+QPlainTextEdit* memoRow(QFormLayout* form, const char* name, const QString& label)
+{
+    QPlainTextEdit* edit = memo(name, form->parentWidget());
+    addRow(form, label, edit);
+    return edit;
+}
+
+QComboBox* dropDownRow(QFormLayout* form, const char* name, const QStringList& items,
+                       const QString& label)
+{
+    QComboBox* box = dropDown(name, items, form->parentWidget());
+    addRow(form, label, box);
+    return box;
+}
+
 } // namespace
 
 const QList<GamePage::ShopSearch>& GamePage::shopSearches()
@@ -301,13 +324,11 @@ QWidget* GamePage::buildMainFields()
     form->setContentsMargins(0, 0, 0, 0);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
-    EMedia_Games = named(new QLineEdit(box), "EMedia_Games");
+    EMedia_Games = lineRow(form, "EMedia_Games", QStringLiteral("Media Label:"));
     EMedia_Games->setToolTip(QStringLiteral("Media label, number or barcode"));
-    addRow(form, QStringLiteral("Media Label:"), EMedia_Games);
-    EOriginalTitle_Games = named(new QLineEdit(box), "EOriginalTitle_Games");
-    addRow(form, QStringLiteral("&Original Title:"), EOriginalTitle_Games);
-    Edit1_Games = named(new QLineEdit(box), "Edit1_Games");
-    addRow(form, QStringLiteral("&TranslatedTitle:"), Edit1_Games);
+    EOriginalTitle_Games =
+        lineRow(form, "EOriginalTitle_Games", QStringLiteral("&Original Title:"));
+    Edit1_Games = lineRow(form, "Edit1_Games", QStringLiteral("&TranslatedTitle:"));
 
     Edit1Date_Games = named(new QLineEdit(box), "Edit1Date_Games");
     EDate = named(new QDateEdit(QDate::currentDate(), box), "EDate");
@@ -321,11 +342,10 @@ QWidget* GamePage::buildMainFields()
     dateLabel->setBuddy(Edit1Date_Games);
     form->addRow(dateLabel, dateRow);
 
-    EMediaType_Games = dropDown("EMediaType_Games", kMediaTypes, box);
-    addRow(form, QStringLiteral("Media Type:"), EMediaType_Games);
-    EPlatform_Games = dropDown("EPlatform_Games", kPlatforms, box);
+    EMediaType_Games =
+        dropDownRow(form, "EMediaType_Games", kMediaTypes, QStringLiteral("Media Type:"));
+    EPlatform_Games = dropDownRow(form, "EPlatform_Games", kPlatforms, QStringLiteral("Platform:"));
     EPlatform_Games->setToolTip(QStringLiteral("Hardware platform"));
-    addRow(form, QStringLiteral("Platform:"), EPlatform_Games);
 
     ComboBox1_Games = dropDown("ComboBox1_Games", {}, box);
     AddWeb_Games = NamedButton("AddWeb_Games", QStringLiteral("Add Website"), box);
@@ -340,9 +360,8 @@ QWidget* GamePage::buildMainFields()
     webLabel->setBuddy(ComboBox1_Games);
     form->addRow(webLabel, webRow);
 
-    EDescription_Games = memo("EDescription_Games", box);
+    EDescription_Games = memoRow(form, "EDescription_Games", QStringLiteral("Game Description:"));
     EDescription_Games->setMaximumHeight(EDescription_Games->fontMetrics().lineSpacing() * 5);
-    addRow(form, QStringLiteral("Game Description:"), EDescription_Games);
 
     // The cover's path goes with the record but is not typed.
     Edit1_Pics_Games = named(new QLineEdit(box), "Edit1_Pics_Games");
@@ -358,26 +377,20 @@ QWidget* GamePage::buildPager()
 
     auto* details = new QWidget;
     auto* detailsForm = new QFormLayout(details);
-    EGameSeries_Games = dropDown("EGameSeries_Games", kSeries, details);
-    addRow(detailsForm, QStringLiteral("Game Series:"), EGameSeries_Games);
-    ECategory_Games = dropDown("ECategory_Games", kCategories, details);
-    addRow(detailsForm, QStringLiteral("Category:"), ECategory_Games);
-    EClassification_Games = dropDown("EClassification_Games", kClassifications, details);
-    addRow(detailsForm, QStringLiteral("Classification:"), EClassification_Games);
-    ELanguages_Games = dropDown("ELanguages_Games", kLanguages, details);
-    addRow(detailsForm, QStringLiteral("Languages:"), ELanguages_Games);
-    EDeveloper_Games = named(new QLineEdit(details), "EDeveloper_Games");
-    addRow(detailsForm, QStringLiteral("Developer:"), EDeveloper_Games);
-    EPublisher_Games = named(new QLineEdit(details), "EPublisher_Games");
-    addRow(detailsForm, QStringLiteral("Publisher:"), EPublisher_Games);
-    Edit2_Games = named(new QLineEdit(details), "Edit2_Games");
-    addRow(detailsForm, QStringLiteral("Year:"), Edit2_Games);
-    Edit3_Games = named(new QLineEdit(details), "Edit3_Games");
-    addRow(detailsForm, QStringLiteral("Disks/Media:"), Edit3_Games);
-    Edit4_Games = named(new QLineEdit(details), "Edit4_Games");
-    addRow(detailsForm, QStringLiteral("Max. local players:"), Edit4_Games);
-    Edit5_Games = named(new QLineEdit(details), "Edit5_Games");
-    addRow(detailsForm, QStringLiteral("Max. network players:"), Edit5_Games);
+    EGameSeries_Games =
+        dropDownRow(detailsForm, "EGameSeries_Games", kSeries, QStringLiteral("Game Series:"));
+    ECategory_Games =
+        dropDownRow(detailsForm, "ECategory_Games", kCategories, QStringLiteral("Category:"));
+    EClassification_Games = dropDownRow(detailsForm, "EClassification_Games", kClassifications,
+                                        QStringLiteral("Classification:"));
+    ELanguages_Games =
+        dropDownRow(detailsForm, "ELanguages_Games", kLanguages, QStringLiteral("Languages:"));
+    EDeveloper_Games = lineRow(detailsForm, "EDeveloper_Games", QStringLiteral("Developer:"));
+    EPublisher_Games = lineRow(detailsForm, "EPublisher_Games", QStringLiteral("Publisher:"));
+    Edit2_Games = lineRow(detailsForm, "Edit2_Games", QStringLiteral("Year:"));
+    Edit3_Games = lineRow(detailsForm, "Edit3_Games", QStringLiteral("Disks/Media:"));
+    Edit4_Games = lineRow(detailsForm, "Edit4_Games", QStringLiteral("Max. local players:"));
+    Edit5_Games = lineRow(detailsForm, "Edit5_Games", QStringLiteral("Max. network players:"));
     AdvOfficePager_Games->addTab(details, QStringLiteral("Details:"));
 
     auto* ratings = new QWidget;
@@ -390,20 +403,15 @@ QWidget* GamePage::buildPager()
     auto* ratingLabel = new QLabel(QStringLiteral("Rating:"), ratings);
     ratingLabel->setBuddy(Edit6_Games);
     ratingsForm->addRow(ratingLabel, ratingRow);
-    EComments_Games = memo("EComments_Games", ratings);
-    addRow(ratingsForm, QStringLiteral("Comments:"), EComments_Games);
-    EAwards_Games = memo("EAwards_Games", ratings);
-    addRow(ratingsForm, QStringLiteral("Awards:"), EAwards_Games);
-    EReviews_Games = memo("EReviews_Games", ratings);
-    addRow(ratingsForm, QStringLiteral("Reviews:"), EReviews_Games);
+    EComments_Games = memoRow(ratingsForm, "EComments_Games", QStringLiteral("Comments:"));
+    EAwards_Games = memoRow(ratingsForm, "EAwards_Games", QStringLiteral("Awards:"));
+    EReviews_Games = memoRow(ratingsForm, "EReviews_Games", QStringLiteral("Reviews:"));
     AdvOfficePager_Games->addTab(ratings, QStringLiteral("Ratings && Reviews:"));
 
     auto* tips = new QWidget;
     auto* tipsForm = new QFormLayout(tips);
-    EHints_Games = memo("EHints_Games", tips);
-    addRow(tipsForm, QStringLiteral("Solutions:"), EHints_Games);
-    ECheats_Games = memo("ECheats_Games", tips);
-    addRow(tipsForm, QStringLiteral("Cheats:"), ECheats_Games);
+    EHints_Games = memoRow(tipsForm, "EHints_Games", QStringLiteral("Solutions:"));
+    ECheats_Games = memoRow(tipsForm, "ECheats_Games", QStringLiteral("Cheats:"));
     AdvOfficePager_Games->addTab(tips, QStringLiteral("Tips && Tricks:"));
 
     auto* more = new QWidget;
@@ -430,10 +438,8 @@ QWidget* GamePage::buildPager()
         NamedButton("DeleteCustom_Games", QStringLiteral("Delete Custom Field"), more);
     addRow(moreForm, QStringLiteral("Custom Field 1:"),
            listRow(ECustomize1_Games, AddCustom_Games, DeleteCustom_Games), ECustomize1_Games);
-    ECustomize2_Games = named(new QLineEdit(more), "ECustomize2_Games");
-    addRow(moreForm, QStringLiteral("Custom Field 2:"), ECustomize2_Games);
-    ECustomize3_Games = memo("ECustomize3_Games", more);
-    addRow(moreForm, QStringLiteral("Custom Field 3:"), ECustomize3_Games);
+    ECustomize2_Games = lineRow(moreForm, "ECustomize2_Games", QStringLiteral("Custom Field 2:"));
+    ECustomize3_Games = memoRow(moreForm, "ECustomize3_Games", QStringLiteral("Custom Field 3:"));
     AdvOfficePager_Games->addTab(more, QStringLiteral("Additional Information:"));
 
     AdvSmoothImageListBox_Games =
