@@ -217,14 +217,7 @@ void TLyricsMain::contextMenuEvent(QContextMenuEvent* event)
 
 void TLyricsMain::fillFromRow(const GridTable& table, int row)
 {
-    Edit1_AddLyrics->setText(table.cell(row, ColArtist));
-    Edit2_AddLyrics->setText(table.cell(row, ColTitle));
-    Edit3_AddLyrics->setText(table.cell(row, ColAlbum));
-    const QString lyrics = lyricsText(table.cell(row, ColLyrics));
-    Memo1_AddLyrics->setPlainText(lyrics);
-    m_page.setLyricsText(lyrics);
-    Edit17_Lyrics->setText(table.cell(row, ColImage));
-    Edit17_MP3->setText(table.cell(row, ColMp3));
+    editRow(table, row);
     Edit1_Rename1->setText(table.cell(row, ColTitle));
     Rename1_Old->setText(table.cell(row, ColMp3));
 }
