@@ -22,6 +22,28 @@ namespace duv {
 
 using namespace movie;
 
+namespace {
+
+// An OMDb record as a background look-up brings it back.
+struct RecordAnswer
+{
+    WebResult result;
+    QJsonObject fields;
+};
+
+// Reads the record at the address the key's look-up makes of the argument (an identifier or a
+// title); runs off the window's thread.
+RecordAnswer readRecord(const QString& key, const std::atomic_bool* cancel,
+                        QUrl (MovieLookup::*address)(const QString&) const, const QString& argument)
+{
+    RecordAnswer answer;
+    const MovieLookup lookup(key, cancel);
+    answer.result = lookup.record((lookup.*address)(argument), &answer.fields);
+    return answer;
+}
+
+} // namespace
+
 // ---- The key -----------------------------------------------------------------------------
 
 void MoviesPage::saveKey()
@@ -160,21 +182,13 @@ void MoviesPage::addServerMovie(const QString& title, const QString& path)
 
 void MoviesPage::lookupChosen(const QString& imdbId)
 {
-    struct Details
-    {
-        WebResult result;
-        QJsonObject fields;
-    };
     const QString key = m_lookupKey;
     const auto cancel = m_cancel;
-    inBackground<Details>(
+    inBackground<RecordAnswer>(
         [key, imdbId, cancel] {
-            Details details;
-            const MovieLookup lookup(key, cancel.get());
-            details.result = lookup.record(lookup.detailsUrl(imdbId), &details.fields);
-            return details;
+            return readRecord(key, cancel.get(), &MovieLookup::detailsUrl, imdbId);
         },
-        [this, imdbId](Details details) {
+        [this, imdbId](RecordAnswer details) {
             if (details.result.ok &&
                 RecordText(details.fields, QStringLiteral("Response")) == QLatin1String("False")) {
                 details.result.ok = false;
@@ -298,22 +312,14 @@ void MoviesPage::lookUpImdbId()
         dialogs().showMessage(QStringLiteral("Please enter a movie title first."));
         return;
     }
-    struct Answer
-    {
-        WebResult result;
-        QJsonObject fields;
-    };
     setBusy(true);
     const QString key = edtApiKey->text().trimmed();
     const auto cancel = m_cancel;
-    inBackground<Answer>(
+    inBackground<RecordAnswer>(
         [key, title, cancel] {
-            Answer answer;
-            const MovieLookup lookup(key, cancel.get());
-            answer.result = lookup.record(lookup.titleUrl(title), &answer.fields);
-            return answer;
+            return readRecord(key, cancel.get(), &MovieLookup::titleUrl, title);
         },
-        [this, title](Answer answer) {
+        [this, title](RecordAnswer answer) {
             finish();
             if (!answer.result.ok) {
                 dialogs().showError(QStringLiteral("Error fetching IMDb ID: ") +
