@@ -144,13 +144,21 @@ void ImportExport::showEntryPage(const CatalogueEntry& entry) const
         m_host.markMegaItem(entry.bar, entry.item);
 }
 
-void ImportExport::importCsv(const QString& id)
+const CatalogueEntry* ImportExport::tableEntry(const QString& id) const
 {
     const CatalogueEntry* e = entry(id);
     if (!e || !e->grid)
-        return;
+        return nullptr;
     showEntryPage(*e);
     if (e->release && !e->release())
+        return nullptr;
+    return e;
+}
+
+void ImportExport::importCsv(const QString& id)
+{
+    const CatalogueEntry* e = tableEntry(id);
+    if (!e)
         return;
     dialogs().showMessage(e->importReminder.isEmpty() ? kHeaderReminder : e->importReminder);
 
@@ -225,11 +233,8 @@ void ImportExport::exportCsv(const QString& id)
 
 void ImportExport::exportHtml(const QString& id)
 {
-    const CatalogueEntry* e = entry(id);
-    if (!e || !e->grid)
-        return;
-    showEntryPage(*e);
-    if (e->release && !e->release())
+    const CatalogueEntry* e = tableEntry(id);
+    if (!e)
         return;
     const QString folder = ExportFolder();
     const QString path = dialogs().saveFileName(

@@ -36,6 +36,9 @@ public:
 
 private:
     void showEntryPage(const CatalogueEntry& entry) const;
+    // The entry of a table with its page shown; null when there is no such table or its
+    // records may not leave now (a lock kept them).
+    const CatalogueEntry* tableEntry(const QString& id) const;
     const ExportList* exportList(const QString& name) const;
 
     PageHost& m_host;
