@@ -3,8 +3,6 @@
 #include "pim/planner/PlannerICal.h"
 #include "pim/planner/PlannerItems.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/TextFile.h"
 #include "store/GridTable.h"
 
 #include <QHash>
@@ -148,18 +146,9 @@ void ExportBirthdaysICalendar(const GridTable& table)
         dialogs().showMessage(QStringLiteral("No birthday has a date to export."));
         return;
     }
-    QString path =
-        dialogs().saveFileName(QStringLiteral("Export birthdays to iCalendar"), ProgramFolder(),
-                               QStringLiteral("iCalendar files (*.ics)"), QStringLiteral("ics"));
+    const QString path = SaveICalendarAs(QStringLiteral("Export birthdays to iCalendar"), events);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
-        path += QStringLiteral(".ics");
-    QString error;
-    if (!WriteFileAtomic(path, WriteICalendar(events, QDateTime::currentDateTime()), &error)) {
-        dialogs().showError(QStringLiteral("Could not write \"%1\": %2").arg(path, error));
-        return;
-    }
     dialogs().showMessage(
         QStringLiteral("%1 birthday(s) saved as iCalendar: %2").arg(events.size()).arg(path));
 }

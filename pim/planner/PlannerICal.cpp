@@ -359,22 +359,27 @@ std::optional<QList<PlannerItem>> ReadICalendar(const QByteArray& bytes, QString
     return items;
 }
 
-void ExportPlannerICalendar(PlannerItems& items)
+QString SaveICalendarAs(const QString& title, const QList<PlannerItem>& items)
 {
-    QString path =
-        dialogs().saveFileName(QStringLiteral("Export to iCalendar"), ProgramFolder(),
-                               QStringLiteral("iCalendar files (*.ics)"), QStringLiteral("ics"));
+    QString path = dialogs().saveFileName(
+        title, ProgramFolder(), QStringLiteral("iCalendar files (*.ics)"), QStringLiteral("ics"));
     if (path.isEmpty())
-        return;
+        return {};
     if (!path.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive))
         path += QStringLiteral(".ics");
     QString error;
-    if (!WriteFileAtomic(path, WriteICalendar(items.allItems(), QDateTime::currentDateTime()),
-                         &error)) {
+    if (!WriteFileAtomic(path, WriteICalendar(items, QDateTime::currentDateTime()), &error)) {
         dialogs().showError(QStringLiteral("Could not write \"%1\": %2").arg(path, error));
-        return;
+        return {};
     }
-    dialogs().showMessage(QStringLiteral("Planner saved as iCalendar: ") + path);
+    return path;
+}
+
+void ExportPlannerICalendar(PlannerItems& items)
+{
+    const QString path = SaveICalendarAs(QStringLiteral("Export to iCalendar"), items.allItems());
+    if (!path.isEmpty())
+        dialogs().showMessage(QStringLiteral("Planner saved as iCalendar: ") + path);
 }
 
 void ImportPlannerICalendar(PlannerItems& items)

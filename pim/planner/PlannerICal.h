@@ -22,6 +22,11 @@ QByteArray WriteICalendar(const QList<PlannerItem>& items, const QDateTime& stam
 // start are skipped. nullopt (error set) when the bytes are not a calendar.
 std::optional<QList<PlannerItem>> ReadICalendar(const QByteArray& bytes, QString* error);
 
+// Asks where to save the items as an iCalendar file (title heads the save dialog) and writes
+// them there. The path written, or empty when the user cancelled or the write failed (the error
+// was shown).
+QString SaveICalendarAs(const QString& title, const QList<PlannerItem>& items);
+
 // The planner menu's "Export to iCalendar (.ics)…" and "Import iCalendar (.ics)…".
 void ExportPlannerICalendar(PlannerItems& items);
 void ImportPlannerICalendar(PlannerItems& items);
