@@ -630,11 +630,8 @@ void CarPage::deleteSelectedCars()
         if (!(current >= top && current <= bottom))
             m_cars.setSelection(current, current);
         m_cars.removeSelectedRows();
-        if (m_cars.hasDataRow() && !SaveTable(m_cars, DataPath(kCarFile))) {
-            m_cars.replaceRows(std::move(before), m_cars.columnCount());
-            m_cars.setCurrentRow(current);
+        if (m_cars.hasDataRow() && !m_form->saveOrRestore(std::move(before), current))
             return;
-        }
     }
     clearFields();
     writeAttachmentLists();

@@ -48,6 +48,7 @@ namespace {
 const QString kTableFile = QStringLiteral("Invoice.csv");
 const QString kDocFolder = QStringLiteral("Doc_Images");
 const QString kImageList = QStringLiteral("Doc_Images/imagelist.txt");
+const QString kSaveError = QStringLiteral("Error saving the bills: ");
 
 // The edit panel's labels, which also head the columns of a new table file.
 const QStringList kLabels = {
@@ -457,37 +458,26 @@ void BillTrackerPage::scanDocument()
 
 // --- changing the table ------------------------------------------------------------------------
 
-bool BillTrackerPage::fieldsComplete() const
+bool BillTrackerPage::fieldsReady(const QString& incomplete) const
 {
-    return !text(ColCompany).isEmpty() && !text(ColDate).isEmpty() && !text(ColAmount).isEmpty() &&
-           !text(ColImage).isEmpty();
-}
-
-bool BillTrackerPage::saveOrRollBack(const GridRows& before, int currentBefore)
-{
-    QString error;
-    if (WriteTableFile(m_bills, DataPath(kTableFile), &error))
-        return true;
-    {
-        const RecordForm::Hold hold(*m_form);
-        m_bills.replaceRows(before, m_bills.columnCount());
-        m_bills.setCurrentRow(currentBefore);
-    }
-    dialogs().showError(QStringLiteral("Error saving the bills: ") + error);
-    return false;
-}
-
-void BillTrackerPage::addDoc()
-{
-    if (!fieldsComplete()) {
-        dialogs().showMessage(QStringLiteral("Please fill in all fields before adding a record."));
-        return;
+    if (text(ColCompany).isEmpty() || text(ColDate).isEmpty() || text(ColAmount).isEmpty() ||
+        text(ColImage).isEmpty()) {
+        dialogs().showMessage(incomplete);
+        return false;
     }
     const QString path = text(ColImage);
     if (!QFileInfo(RecordFilePath(path)).isFile()) {
         dialogs().showMessage(QStringLiteral("The image file does not exist: ") + path);
-        return;
+        return false;
     }
+    return true;
+}
+
+void BillTrackerPage::addDoc()
+{
+    if (!fieldsReady(QStringLiteral("Please fill in all fields before adding a record.")))
+        return;
+    const QString path = text(ColImage);
     const GridRows before = m_bills.rows();
     const int current = m_bills.currentRow();
     {
@@ -497,7 +487,7 @@ void BillTrackerPage::addDoc()
                                 currency, text(ColNotes)});
     }
     showImage(RecordFilePath(path));
-    if (!saveOrRollBack(before, current))
+    if (!m_form->writeOrRestore(before, current, kSaveError))
         return;
     dialogs().showMessage(QStringLiteral("Added Document!"));
     clearFields();
@@ -518,7 +508,7 @@ void BillTrackerPage::saveDoc()
         for (int column = 0; column < ColumnCount; ++column)
             m_bills.setCell(row, column, text(column));
     }
-    if (!saveOrRollBack(before, row))
+    if (!m_form->writeOrRestore(before, row, kSaveError))
         return;
     dialogs().showMessage(QStringLiteral("Confirmation, You have changed your Document info"));
     hideEditPanel();
@@ -531,15 +521,9 @@ void BillTrackerPage::saveDocWork()
         dialogs().showMessage(QStringLiteral("Please click on a record in the list first."));
         return;
     }
-    if (!fieldsComplete()) {
-        dialogs().showMessage(QStringLiteral("Please fill in all fields before saving."));
+    if (!fieldsReady(QStringLiteral("Please fill in all fields before saving.")))
         return;
-    }
     const QString path = text(ColImage);
-    if (!QFileInfo(RecordFilePath(path)).isFile()) {
-        dialogs().showMessage(QStringLiteral("The image file does not exist: ") + path);
-        return;
-    }
     const GridRows before = m_bills.rows();
     {
         const RecordForm::Hold hold(*m_form);
@@ -548,7 +532,7 @@ void BillTrackerPage::saveDocWork()
         m_bills.sortByColumn(ColCompany);
     }
     showImage(RecordFilePath(path));
-    saveOrRollBack(before, row);
+    m_form->writeOrRestore(before, row, kSaveError);
 }
 
 void BillTrackerPage::deleteDocument()
@@ -572,7 +556,7 @@ void BillTrackerPage::deleteDocument()
         m_bills.removeRow(row);
     }
     // Written even when the last record went, so the file never brings it back.
-    if (!saveOrRollBack(before, row))
+    if (!m_form->writeOrRestore(before, row, kSaveError))
         return;
     // The picture goes to the desktop trash, so one shared with another record can be
     // brought back from there.

@@ -91,9 +91,8 @@ private:
     void showImage(const QString& path);
     void clearFields();
     int selectedRow() const;
-    bool fieldsComplete() const;
-    // Writes the file; on failure says so and puts the rows back as they were.
-    bool saveOrRollBack(const GridRows& before, int currentBefore);
+    // Every required field is filled (else says `incomplete`) and the image file exists.
+    bool fieldsReady(const QString& incomplete) const;
     QString text(int column) const;
 
     GridTable& m_bills;

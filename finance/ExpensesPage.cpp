@@ -8,8 +8,8 @@
 #include "platform/Paths.h"
 #include "services/PageIndex.h"
 #include "store/GridTable.h"
+#include "store/RecordForm.h"
 #include "store/StringGrid.h"
-#include "store/TableFile.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,14 +111,9 @@ void ExpensesPage::deleteRows()
     const int current = m_expenses.currentRow();
     m_expenses.removeSelectedRows();
     m_expenses.sortByColumn(0);
-    if (!m_expenses.hasDataRow())
-        return;
-    QString error;
-    if (WriteTableFile(m_expenses, DataPath(kTableFile), &error))
-        return;
-    m_expenses.replaceRows(before, m_expenses.columnCount());
-    m_expenses.setCurrentRow(current);
-    dialogs().showError(QStringLiteral("Error saving the expenses: ") + error);
+    if (m_expenses.hasDataRow())
+        WriteOrRestore(m_expenses, DataPath(kTableFile), before, current,
+                       QStringLiteral("Error saving the expenses: "));
 }
 
 } // namespace duv

@@ -99,7 +99,7 @@ void RecordForm::setEnabled(bool enabled)
 
 bool RecordForm::showsCurrentRecord() const
 {
-    return hasCurrentRecord() && m_shownRow == m_table.currentRow();
+    return currentRecord() >= 0 && m_shownRow == m_table.currentRow();
 }
 
 QString RecordForm::fieldText(const QWidget* field)
@@ -146,15 +146,15 @@ QStringList RecordForm::recordTexts() const
     return texts;
 }
 
-bool RecordForm::hasCurrentRecord() const
+int RecordForm::currentRecord() const
 {
     const int row = m_table.currentRow();
-    return row >= 1 && row < m_table.rowCount();
+    return row >= 1 && row < m_table.rowCount() ? row : -1;
 }
 
 bool RecordForm::ShowRecord()
 {
-    if (!hasCurrentRecord() || !m_enabled)
+    if (currentRecord() < 0 || !m_enabled)
         return false;
     const int row = m_table.currentRow();
     m_shownRow = row;
@@ -220,7 +220,7 @@ bool RecordForm::SaveRecord()
 bool RecordForm::hasVisibleSelection() const
 {
     // Only rows the user sees can be meant: a current row the search hides is not.
-    return hasCurrentRecord() && !m_table.isRowHidden(m_table.currentRow());
+    return currentRecord() >= 0 && !m_table.isRowHidden(m_table.currentRow());
 }
 
 bool RecordForm::DeleteRecord()
@@ -241,9 +241,8 @@ bool RecordForm::DeleteRecord()
     m_table.removeSelectedRows();
     if (!m_table.hasDataRow())
         m_table.setRowCount(2);
-    if (!save()) {
-        m_table.replaceRows(std::move(before), m_table.columnCount());
-        restoreSelection(current, top, bottom);
+    if (!saveOrRestore(std::move(before), current)) {
+        m_table.setSelection(top, bottom);
         return false;
     }
     clearFields();
@@ -268,9 +267,8 @@ bool RecordForm::RemoveCurrentRow()
     // is not written until something puts a record back (or the program closes), unless the
     // page asks for it.
     m_table.removeRow(current);
-    if ((m_table.hasDataRow() || m_savesEmptyTable) && !save()) {
-        m_table.replaceRows(std::move(before), m_table.columnCount());
-        restoreSelection(current, top, bottom);
+    if ((m_table.hasDataRow() || m_savesEmptyTable) && !saveOrRestore(std::move(before), current)) {
+        m_table.setSelection(top, bottom);
         return false;
     }
     clearFields();
@@ -285,12 +283,22 @@ bool RecordForm::sortAndSave(int column, GridRows before, int currentBefore,
 {
     const Hold hold(*this);
     m_table.sortByColumn(column);
-    if (!m_table.hasDataRow() || (saveTable ? saveTable() : save()))
-        return true;
-    // The error was shown; memory goes back to what the file still holds.
-    m_table.replaceRows(std::move(before), m_table.columnCount());
-    m_table.setCurrentRow(currentBefore);
-    return false;
+    return !m_table.hasDataRow() || saveOrRestore(std::move(before), currentBefore, saveTable);
+}
+
+bool RecordForm::saveOrRestore(GridRows before, int currentBefore,
+                               const std::function<bool()>& saveTable)
+{
+    const Hold hold(*this);
+    return SaveOrRestore(
+        m_table, std::move(before), currentBefore,
+        saveTable ? saveTable : [this] { return save(); });
+}
+
+bool RecordForm::writeOrRestore(GridRows before, int currentBefore, const QString& errorPrefix)
+{
+    const Hold hold(*this);
+    return WriteOrRestore(m_table, m_path, std::move(before), currentBefore, errorPrefix);
 }
 
 void RecordForm::ClearRecordFields()
@@ -355,6 +363,27 @@ void RecordForm::tell(const QString& message)
 {
     if (!message.isEmpty())
         dialogs().showMessage(message);
+}
+
+bool SaveOrRestore(GridTable& table, GridRows before, int currentBefore,
+                   const std::function<bool()>& save)
+{
+    if (save())
+        return true;
+    table.replaceRows(std::move(before), table.columnCount());
+    table.setCurrentRow(currentBefore);
+    return false;
+}
+
+bool WriteOrRestore(GridTable& table, const QString& path, GridRows before, int currentBefore,
+                    const QString& errorPrefix)
+{
+    QString error;
+    if (SaveOrRestore(table, std::move(before), currentBefore,
+                      [&] { return WriteTableFile(table, path, &error); }))
+        return true;
+    dialogs().showError(errorPrefix + error);
+    return false;
 }
 
 } // namespace duv

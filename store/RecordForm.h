@@ -64,6 +64,8 @@ public:
     // The data row the fields show, or -1 when they show none (emptied by a delete or a lock).
     // Save and Edit write this row, and only while it is the current one.
     int shownRow() const { return m_shownRow; }
+    // The data row under the table's cursor, or -1 when the cursor is on the header row.
+    int currentRecord() const;
     bool showsCurrentRecord() const;
     // The fields were emptied: they no longer show a record.
     void forgetRecord() { m_shownRow = -1; }
@@ -109,6 +111,14 @@ public:
     // to `before` and currentBefore. The fields stay as they are either way.
     bool sortAndSave(int column, GridRows before, int currentBefore,
                      const std::function<bool()>& saveTable = {});
+    // Saves the table (with saveTable when given, else to the table file); when the save fails
+    // the rows and the cursor go back to `before` and currentBefore. The fields stay as they are.
+    bool saveOrRestore(GridRows before, int currentBefore,
+                       const std::function<bool()>& saveTable = {});
+    // The same for pages that word their own error: the table file is written without a
+    // message, and when that fails the rows go back first, then the error shows after
+    // errorPrefix.
+    bool writeOrRestore(GridRows before, int currentBefore, const QString& errorPrefix);
 
 Q_SIGNALS:
     void recordShown(int row);
@@ -124,7 +134,6 @@ private:
         QString label;
     };
 
-    bool hasCurrentRecord() const;
     bool hasVisibleSelection() const;
     void followCursor();
     void clearFields();
@@ -152,5 +161,15 @@ private:
     bool m_enabled = true;
     int m_shownRow = -1;
 };
+
+// The step every saving operation ends with, for tables with or without a form: runs save, and
+// when it fails puts the table's rows back to `before` and its cursor on currentBefore, so memory
+// stays what the file still holds.
+bool SaveOrRestore(GridTable& table, GridRows before, int currentBefore,
+                   const std::function<bool()>& save);
+// Writes the table to path without a message; when that fails the rows and the cursor go back as
+// above, then the error shows after errorPrefix.
+bool WriteOrRestore(GridTable& table, const QString& path, GridRows before, int currentBefore,
+                    const QString& errorPrefix);
 
 } // namespace duv

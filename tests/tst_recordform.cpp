@@ -124,6 +124,8 @@ private Q_SLOTS:
     void pictureLoader();
     void failedSaveLeavesTableUnchanged_data();
     void failedSaveLeavesTableUnchanged();
+    void writeOrRestore_data();
+    void writeOrRestore();
 };
 
 void TestRecordForm::addRecord_data()
@@ -518,6 +520,63 @@ void TestRecordForm::failedSaveLeavesTableUnchanged()
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{"keep.txt"});
+}
+
+void TestRecordForm::writeOrRestore_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("write fails") << false;
+}
+
+void TestRecordForm::writeOrRestore()
+{
+    test::TestEnvironment env;
+    test::ScriptedDialogs dialogs;
+    QFETCH(bool, writable);
+    const QString path = env.dataPath("Books.csv");
+    // A folder where the file should be cannot be written over.
+    QVERIFY(QDir().mkpath(writable ? QFileInfo(path).absolutePath() : path));
+    BookPage page(0, path);
+    const Rows before = header(0) << book(0, "", "A", "1") << book(0, "", "B", "2")
+                                  << book(0, "", "C", "3");
+    setRows(page.table, before);
+    page.table.setCurrentRow(2);
+    page.form.ShowRecord();
+    page.fill("Typed");
+    const GridRows rows = page.table.rows();
+    {
+        const RecordForm::Hold hold(page.form);
+        page.table.removeRow(2);
+    }
+    const Rows after = cellsOf(page.table);
+    Rows whileError;
+    int currentWhileError = -1;
+    dialogs.whileShown = [&] {
+        whileError = cellsOf(page.table);
+        currentWhileError = page.table.currentRow();
+    };
+
+    QCOMPARE(page.form.writeOrRestore(rows, 2, QStringLiteral("Error saving books: ")), writable);
+
+    // The fields keep what was typed: the rows moved under them, not the record they show.
+    QCOMPARE(page.title.text(), QStringLiteral("Typed"));
+    if (writable) {
+        QVERIFY(dialogs.errors.isEmpty());
+        QCOMPARE(cellsOf(page.table), after);
+        QCOMPARE(loadedRows(path, 5), after);
+    } else {
+        // The rows and the cursor are back before the error shows, with the page's own words.
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().startsWith(QStringLiteral("Error saving books: ")));
+        QVERIFY(dialogs.errors.first().size() > QStringLiteral("Error saving books: ").size());
+        QCOMPARE(whileError, before);
+        QCOMPARE(currentWhileError, 2);
+        QCOMPARE(cellsOf(page.table), before);
+        QCOMPARE(page.table.currentRow(), 2);
+        QVERIFY(QFileInfo(path).isDir());
+    }
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(TestRecordForm)

@@ -311,12 +311,6 @@ bool BirthdaysPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-int BirthdaysPage::selectedRow() const
-{
-    const int row = m_birthdays.currentRow();
-    return row >= 1 && row < m_birthdays.rowCount() ? row : -1;
-}
-
 void BirthdaysPage::showRecordExtras(int row)
 {
     RecordForm::setFieldText(Memo_BirthNotes, m_birthdays.cell(row, BirthNotes));
@@ -429,7 +423,7 @@ void BirthdaysPage::replaceBirthday()
 
 void BirthdaysPage::deleteBirthday()
 {
-    const int row = selectedRow();
+    const int row = m_form->currentRecord();
     if (row < 0)
         return;
     if (!dialogs().askYesNo(QStringLiteral("Delete this birthday and image?")))
@@ -441,12 +435,8 @@ void BirthdaysPage::deleteBirthday()
         m_birthdays.removeRow(row);
     }
     // The last birthday leaves the header row alone, and that is what the file gets.
-    if (!saveTable()) {
-        const RecordForm::Hold hold(*m_form);
-        m_birthdays.replaceRows(std::move(before), m_birthdays.columnCount());
-        m_birthdays.setCurrentRow(row);
+    if (!m_form->saveOrRestore(std::move(before), row, [this] { return saveTable(); }))
         return;
-    }
     // The photo goes with its birthday wherever it lies; to the desktop's trash, so a slip
     // can still be undone there.
     const QString photoFile = RecordFilePath(photo);

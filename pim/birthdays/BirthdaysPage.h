@@ -72,7 +72,6 @@ private:
     void setSummaryLabels(bool padded);
     void refreshUpcoming();
     void scheduleUpcoming();
-    int selectedRow() const;
     bool saveTable();
     bool sortAndSave(const GridRows& before, int currentBefore);
 

@@ -1,5 +1,6 @@
 #include "pim/contactlist/ContactListPage.h"
 
+#include "pim/ContactCard.h"
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -36,17 +37,8 @@ namespace duv {
 
 namespace {
 
-// The page's data map: each column's edit field, its label on the edit panel and its line on
-// the contact card.
-struct FieldEntry
-{
-    int column;
-    const char* name;
-    const char* label;
-    const char* cardLabel;
-};
-
-constexpr FieldEntry kFields[] = {
+// The page's data map, in column order.
+constexpr ContactField kFields[] = {
     {ContactListPage::ColFirstName, "Edit_FirstName", "Full Name:", "Full Name: "},
     {ContactListPage::ColLastName, "Edit_LastName", "LastName:", "Last Name: "},
     {ContactListPage::ColCompany, "Edit_Company", "Company:", "Company: "},
@@ -77,6 +69,7 @@ constexpr int kCardOrder[] = {
 const QString kTableFile = QStringLiteral("Contacts_Main_2022.csv");
 const QString kCardFolder = QStringLiteral("Contact_List");
 const QString kSelectFirst = QStringLiteral("Please select a contact first.");
+const QString kSaveError = QStringLiteral("Error saving contacts: ");
 
 QToolButton* toolButton(const char* name, const QString& caption, const QString& spoken,
                         QWidget* parent)
@@ -139,8 +132,7 @@ void ContactListPage::buildPage()
     m_strip->setMinimumHeight(120);
     layout->addWidget(m_strip, 1);
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopupMenu_ContactList"));
+    m_menu = NewContactMenu(QStringLiteral("PopupMenu_ContactList"), StringGrid1, this);
     const auto add = [this](const char* name, const QString& caption,
                             void (ContactListPage::*slot)()) {
         m_menu->addAction(caption, this, slot)->setObjectName(QLatin1String(name));
@@ -149,11 +141,8 @@ void ContactListPage::buildPage()
         &ContactListPage::addContactToOutlook);
     add("PrintNotes1", QStringLiteral("Print Notes"), &ContactListPage::printNotes);
     m_menu->addSeparator();
-    add("ExportvCard1", QStringLiteral("Export vCard (.vcf)…"), &ContactListPage::exportVCards);
-    add("ImportvCard1", QStringLiteral("Import vCard (.vcf)…"), &ContactListPage::importVCards);
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_menu->popup(StringGrid1->viewport()->mapToGlobal(at)); });
+    AddVCardEntries(
+        m_menu, this, [this] { exportVCards(); }, [this] { importVCards(); });
 }
 
 QWidget* ContactListPage::buildInfoPanel()
@@ -162,11 +151,7 @@ QWidget* ContactListPage::buildInfoPanel()
     Panel_ContactInfo->setObjectName(QStringLiteral("Panel_ContactInfo"));
     Panel_ContactInfo->setMaximumWidth(340);
     auto* layout = new QVBoxLayout(Panel_ContactInfo);
-    Memo_Card = new QPlainTextEdit(Panel_ContactInfo);
-    Memo_Card->setObjectName(QStringLiteral("Memo_Card"));
-    setAccessible(Memo_Card, QStringLiteral("Contact card"),
-                  QStringLiteral("The selected contact's details"));
-    Memo_Card->setReadOnly(true);
+    Memo_Card = NewContactCardBox(Panel_ContactInfo);
     layout->addWidget(Memo_Card, 2);
     Label_SelectedContact = new QLabel(Panel_ContactInfo);
     Label_SelectedContact->setObjectName(QStringLiteral("Label_SelectedContact"));
@@ -197,7 +182,7 @@ QWidget* ContactListPage::buildEditPanel()
     grid->setVerticalSpacing(4);
 
     m_fields.resize(ColumnCount);
-    for (const FieldEntry& entry : kFields) {
+    for (const ContactField& entry : kFields) {
         QWidget* field = entry.column == ColNotes ? static_cast<QWidget*>(new QPlainTextEdit(panel))
                                                  : new QLineEdit(panel);
         field->setObjectName(QLatin1String(entry.name));
@@ -214,7 +199,7 @@ QWidget* ContactListPage::buildEditPanel()
         toolButton("Button_Map", QStringLiteral("Map"), QStringLiteral("Show on map"), panel);
 
     const auto place = [&](int column, int row, int gridColumn, QWidget* extra = nullptr) {
-        const FieldEntry& entry = kFields[column];
+        const ContactField& entry = kFields[column];
         if (*entry.label) {
             auto* label = new QLabel(QLatin1String(entry.label), panel);
             label->setBuddy(m_fields[column]);
@@ -305,12 +290,6 @@ void ContactListPage::pageShown()
     m_form->ShowRecord();
 }
 
-int ContactListPage::selectedRow() const
-{
-    const int row = m_contacts.currentRow();
-    return row >= 1 && row < m_contacts.rowCount() ? row : -1;
-}
-
 void ContactListPage::showContactExtras(int row)
 {
     const int count = m_contacts.rowCount() - 1;
@@ -328,34 +307,14 @@ void ContactListPage::showCard(const QString& path)
 
 void ContactListPage::rebuildCard()
 {
-    QStringList lines;
-    for (int column : kCardOrder)
-        lines << QLatin1String(kFields[column].cardLabel) + RecordForm::fieldText(m_fields[column]);
-    lines << QString() << QStringLiteral("Notes:")
-          << static_cast<QPlainTextEdit*>(m_fields[ColNotes])->toPlainText();
-    Memo_Card->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo_Card->setPlainText(ContactCardLines(kFields, kCardOrder, m_fields,
+                                             static_cast<QPlainTextEdit*>(m_fields[ColNotes]))
+                                .join(QLatin1Char('\n')));
 }
 
 void ContactListPage::clearForm()
 {
-    for (QWidget* field : std::as_const(m_fields))
-        RecordForm::setFieldText(field, QString());
-    Memo_Card->clear();
-    m_form->forgetRecord();
-}
-
-bool ContactListPage::saveOrRollBack(const GridRows& before, int currentBefore)
-{
-    QString error;
-    if (WriteTableFile(m_contacts, m_form->tableFilePath(), &error))
-        return true;
-    {
-        const RecordForm::Hold hold(*m_form);
-        m_contacts.replaceRows(before, m_contacts.columnCount());
-        m_contacts.setCurrentRow(currentBefore);
-    }
-    dialogs().showError(QStringLiteral("Error saving contacts: ") + error);
-    return false;
+    ClearContactForm(m_fields, Memo_Card, *m_form);
 }
 
 void ContactListPage::showSavedAt()
@@ -386,7 +345,7 @@ void ContactListPage::addContact()
         m_contacts.setSelection(row, row);
     }
     StringGrid1->scrollTo(StringGrid1->currentIndex());
-    if (!saveOrRollBack(before, current))
+    if (!m_form->writeOrRestore(before, current, kSaveError))
         return;
     dialogs().showMessage(QStringLiteral("Contact added safely."));
     {
@@ -400,7 +359,7 @@ void ContactListPage::addContact()
 void ContactListPage::saveContact()
 {
     // The fields must show the contact under the cursor; emptied they show none.
-    const int row = m_form->showsCurrentRecord() ? selectedRow() : -1;
+    const int row = m_form->showsCurrentRecord() ? m_form->currentRecord() : -1;
     if (row < 0) {
         dialogs().showMessage(kSelectFirst);
         return;
@@ -412,14 +371,14 @@ void ContactListPage::saveContact()
             m_contacts.setCell(row, column, RecordForm::fieldText(m_fields[column]));
         m_contacts.sortByColumn(ColFirstName);
     }
-    if (!saveOrRollBack(before, row))
+    if (!m_form->writeOrRestore(before, row, kSaveError))
         return;
     dialogs().showMessage(QStringLiteral("Contact updated and saved."));
 }
 
 void ContactListPage::deleteContacts()
 {
-    if (selectedRow() < 0)
+    if (m_form->currentRecord() < 0)
         return;
     const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
@@ -429,7 +388,7 @@ void ContactListPage::deleteContacts()
         m_contacts.sortByColumn(ColFirstName);
     }
     // Written even when the last contact went, so the file never brings it back.
-    if (!saveOrRollBack(before, current))
+    if (!m_form->writeOrRestore(before, current, kSaveError))
         return;
     if (m_contacts.hasDataRow())
         showSavedAt();
@@ -476,7 +435,7 @@ void ContactListPage::importContacts()
         m_contacts.replaceRows(std::move(rows), ColumnCount);
         m_contacts.sortByColumn(ColLastName);
     }
-    if (!saveOrRollBack(before, current))
+    if (!m_form->writeOrRestore(before, current, kSaveError))
         return;
     if (m_contacts.hasDataRow())
         showSavedAt();
@@ -488,9 +447,7 @@ void ContactListPage::importContacts()
 
 void ContactListPage::printCard()
 {
-    const QString card = Memo_Card->toPlainText();
-    PrintMemoLines(card.isEmpty() ? QStringList() : card.split(QLatin1Char('\n')),
-                   Memo_Card->font());
+    PrintMemoLines(CardBoxLines(Memo_Card), Memo_Card->font());
 }
 
 void ContactListPage::printNotes()
@@ -603,10 +560,9 @@ VCardBinding ContactListPage::vcardBinding() const
         cells[ColLastName] = c.familyName;
         // A card with only a formatted name: its last word is taken for the last name.
         if (c.givenName.isEmpty() && c.familyName.isEmpty()) {
-            const QString fn = c.formattedName.trimmed();
-            const qsizetype space = fn.lastIndexOf(QLatin1Char(' '));
-            cells[ColFirstName] = space < 0 ? fn : fn.left(space);
-            cells[ColLastName] = space < 0 ? QString() : fn.mid(space + 1);
+            const SplitName name = SplitAtLastWord(c.formattedName);
+            cells[ColFirstName] = name.given;
+            cells[ColLastName] = name.family;
         }
         cells[ColCompany] = c.organization;
         cells[ColPosition] = c.title;
@@ -652,7 +608,7 @@ void ContactListPage::importVCards()
             return;
         m_contacts.sortByColumn(ColFirstName);
     }
-    if (result->added > 0 && !saveOrRollBack(before, current))
+    if (result->added > 0 && !m_form->writeOrRestore(before, current, kSaveError))
         return;
     if (!result->photos.isEmpty())
         m_strip->fillFromFolder(DataPath(kCardFolder));
@@ -661,7 +617,7 @@ void ContactListPage::importVCards()
 
 void ContactListPage::addContactToOutlook()
 {
-    const int row = selectedRow();
+    const int row = m_form->currentRecord();
     if (row < 0) {
         dialogs().showMessage(kSelectFirst);
         return;

@@ -97,10 +97,7 @@ private:
     void wireEvents();
     void showContactExtras(int row);
     void rebuildCard();
-    int selectedRow() const;
     void clearForm();
-    // Writes the file; on failure says so and puts the rows back as they were.
-    bool saveOrRollBack(const GridRows& before, int currentBefore);
     void showSavedAt();
     VCardBinding vcardBinding() const;
 

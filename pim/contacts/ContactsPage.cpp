@@ -1,5 +1,6 @@
 #include "pim/contacts/ContactsPage.h"
 
+#include "pim/ContactCard.h"
 #include "platform/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -34,17 +35,8 @@ namespace duv {
 
 namespace {
 
-// The page's data map: each column's edit field, its label on the form and its line on the
-// contact card.
-struct FieldEntry
-{
-    int column;
-    const char* name;
-    const char* label;
-    const char* cardLabel;
-};
-
-constexpr FieldEntry kFields[] = {
+// The page's data map of the line fields, in column order.
+constexpr ContactField kFields[] = {
     {ContactsPage::ColFullName, "Edit_FullName", "Full Name:", "Full Name: "},
     {ContactsPage::ColCompany, "Edit_Company", "Company:", "Company: "},
     {ContactsPage::ColCityState, "Edit_CityState", "City/State-Province:", "City/State: "},
@@ -161,11 +153,7 @@ void ContactsPage::buildPage()
     top->addLayout(photoColumn);
 
     auto* cardColumn = new QVBoxLayout;
-    Memo_Card = new QPlainTextEdit(this);
-    Memo_Card->setObjectName(QStringLiteral("Memo_Card"));
-    setAccessible(Memo_Card, QStringLiteral("Contact card"),
-                  QStringLiteral("The selected contact's details"));
-    Memo_Card->setReadOnly(true);
+    Memo_Card = NewContactCardBox(this);
     cardColumn->addWidget(Memo_Card, 1);
     auto* printRow = new QHBoxLayout;
     Button_PrintSheet = NamedButton("Button_PrintSheet", QStringLiteral("Print"), this);
@@ -183,15 +171,9 @@ void ContactsPage::buildPage()
     layout->addLayout(top, 1);
     layout->addWidget(buildForm());
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopupMenu_Contacts"));
-    m_menu->addAction(QStringLiteral("Export vCard (.vcf)…"), this, &ContactsPage::exportVCards)
-        ->setObjectName(QStringLiteral("ExportvCard1"));
-    m_menu->addAction(QStringLiteral("Import vCard (.vcf)…"), this, &ContactsPage::importVCards)
-        ->setObjectName(QStringLiteral("ImportvCard1"));
-    StringGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StringGrid2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_menu->popup(StringGrid2->viewport()->mapToGlobal(at)); });
+    m_menu = NewContactMenu(QStringLiteral("PopupMenu_Contacts"), StringGrid2, this);
+    AddVCardEntries(
+        m_menu, this, [this] { exportVCards(); }, [this] { importVCards(); });
 }
 
 QWidget* ContactsPage::buildForm()
@@ -202,14 +184,14 @@ QWidget* ContactsPage::buildForm()
     grid->setVerticalSpacing(6);
 
     m_fields.resize(ColumnCount);
-    for (const FieldEntry& binding : kFields) {
+    for (const ContactField& binding : kFields) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QLatin1String(binding.name));
         m_fields[binding.column] = edit;
     }
     Edit_Web = static_cast<QLineEdit*>(m_fields[ColWeb]);
     const auto place = [&](int column, int row, int gridColumn) {
-        const FieldEntry& binding = kFields[column];
+        const ContactField& binding = kFields[column];
         auto* label = new QLabel(QLatin1String(binding.label), group);
         label->setBuddy(m_fields[column]);
         grid->addWidget(label, row, gridColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -297,12 +279,6 @@ bool ContactsPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-int ContactsPage::selectedRow() const
-{
-    const int row = m_contacts.currentRow();
-    return row >= 1 && row < m_contacts.rowCount() ? row : -1;
-}
-
 void ContactsPage::showSelectedContact()
 {
     m_form->ShowRecord();
@@ -324,11 +300,8 @@ void ContactsPage::showPhoto()
 
 void ContactsPage::rebuildCard()
 {
-    QStringList lines;
-    for (int column : kCardOrder)
-        lines << QLatin1String(kFields[column].cardLabel) + RecordForm::fieldText(m_fields[column]);
-    lines << QString() << QStringLiteral("Notes:") << Memo_Notes->toPlainText() << QString()
-          << QStringLiteral("Picture: ") + Edit_Picture->text();
+    QStringList lines = ContactCardLines(kFields, kCardOrder, m_fields, Memo_Notes);
+    lines << QString() << QStringLiteral("Picture: ") + Edit_Picture->text();
     Memo_Card->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -339,11 +312,8 @@ void ContactsPage::showContactCount()
 
 void ContactsPage::clearForm()
 {
-    for (QWidget* field : std::as_const(m_fields))
-        RecordForm::setFieldText(field, QString());
+    ClearContactForm(m_fields, Memo_Card, *m_form);
     Edit_Web->setText(kWebPrefill);
-    Memo_Card->clear();
-    m_form->forgetRecord();
 }
 
 bool ContactsPage::sortAndSave(const GridRows& before, int currentBefore)
@@ -376,7 +346,7 @@ void ContactsPage::addContact()
 void ContactsPage::editContact()
 {
     // The form must show the selected contact; emptied by Add, Delete or Clear it shows none.
-    const int row = m_form->showsCurrentRecord() ? selectedRow() : -1;
+    const int row = m_form->showsCurrentRecord() ? m_form->currentRecord() : -1;
     if (row < 0) {
         dialogs().showMessage(kSelectToSave);
         return;
@@ -392,7 +362,7 @@ void ContactsPage::editContact()
 
 void ContactsPage::deleteContact()
 {
-    const int row = selectedRow();
+    const int row = m_form->currentRecord();
     if (row < 0 || !m_contacts.hasDataRow()) {
         dialogs().showMessage(kSelectToDelete);
         return;
@@ -461,8 +431,7 @@ void ContactsPage::printContactSheet()
     RecordSheet sheet;
     sheet.title = RecordForm::fieldText(m_fields[ColFullName]);
     sheet.picturePath = Edit_Picture->text();
-    const QString card = Memo_Card->toPlainText();
-    sheet.lines = card.isEmpty() ? QStringList() : card.split(QLatin1Char('\n'));
+    sheet.lines = CardBoxLines(Memo_Card);
     PrintRecordSheet(sheet);
 }
 
@@ -485,11 +454,10 @@ VCardBinding ContactsPage::vcardBinding() const
         const auto cell = [this, row](int column) { return m_contacts.cell(row, column); };
         VCardContact c;
         c.formattedName = cell(ColFullName);
-        // The list keeps one name; its last word is the family name.
-        const QString name = c.formattedName.trimmed();
-        const qsizetype space = name.lastIndexOf(QLatin1Char(' '));
-        c.givenName = space < 0 ? name : name.left(space);
-        c.familyName = space < 0 ? QString() : name.mid(space + 1);
+        // The list keeps one name.
+        const SplitName name = SplitAtLastWord(c.formattedName);
+        c.givenName = name.given;
+        c.familyName = name.family;
         c.organization = cell(ColCompany);
         c.street = cell(ColAddress);
         c.locality = cell(ColCityState);

@@ -93,7 +93,6 @@ private:
     void rebuildCard();
     void showContactCount();
     void clearForm();
-    int selectedRow() const;
     // Sorts by name and writes the file when the table has a data row; on a failed write the
     // rows go back to what they were before the operation.
     bool sortAndSave(const GridRows& before, int currentBefore);

@@ -380,9 +380,7 @@ void DiaryPage::deleteNote()
         m_diary.setRowCount(2);
     m_diary.sortByColumn(ColName);
     // The table is saved before the photo goes: a failed save leaves the note and its photo.
-    if (!SaveTable(m_diary, DataPath(kTableFile))) {
-        m_diary.replaceRows(before, m_diary.columnCount());
-        m_diary.setCurrentRow(row);
+    if (!m_form->saveOrRestore(before, row)) {
         m_diary.setSelection(top, bottom);
         return;
     }

@@ -502,9 +502,7 @@ void PasswordKeeperPanel::deletePassword()
     m_passwords.removeSelectedRows();
     if (!m_passwords.hasDataRow())
         m_passwords.setRowCount(2);
-    if (!save()) {
-        m_passwords.replaceRows(before, m_passwords.columnCount());
-        m_passwords.setCurrentRow(row);
+    if (!m_form->saveOrRestore(before, row, [this] { return save(); })) {
         m_passwords.setSelection(top, bottom);
         return;
     }
