@@ -1,6 +1,9 @@
 #include "pim/ContactCard.h"
 
 #include "platform/Accessible.h"
+#include "services/VCard.h"
+#include "services/VCardExchange.h"
+#include "store/GridTable.h"
 #include "store/RecordForm.h"
 #include "store/StringGrid.h"
 
@@ -41,6 +44,38 @@ void ClearContactForm(const QList<QWidget*>& edits, QPlainTextEdit* card, Record
         RecordForm::setFieldText(field, QString());
     card->clear();
     form.forgetRecord();
+}
+
+void ReadVCardColumns(VCardContact& contact, const GridTable& table, int row,
+                      const VCardColumns& columns)
+{
+    const auto cell = [&](int column) { return table.cell(row, column); };
+    contact.organization = cell(columns.organization);
+    contact.street = cell(columns.street);
+    contact.postalCode = cell(columns.postalCode);
+    contact.country = cell(columns.country);
+    contact.workPhone = cell(columns.workPhone);
+    contact.workFax = cell(columns.workFax);
+    contact.mobilePhone = cell(columns.mobilePhone);
+    contact.homePhone = cell(columns.homePhone);
+    contact.email = cell(columns.email);
+    contact.url = cell(columns.url);
+    contact.note = cell(columns.note);
+}
+
+void WriteVCardColumns(QStringList& cells, const VCardContact& contact, const VCardColumns& columns)
+{
+    cells[columns.organization] = contact.organization;
+    cells[columns.street] = CellText(contact.street);
+    cells[columns.postalCode] = contact.postalCode;
+    cells[columns.country] = contact.country;
+    cells[columns.workPhone] = contact.workPhone;
+    cells[columns.workFax] = contact.workFax;
+    cells[columns.mobilePhone] = contact.mobilePhone;
+    cells[columns.homePhone] = contact.homePhone;
+    cells[columns.email] = contact.email;
+    cells[columns.url] = contact.url;
+    cells[columns.note] = CellText(contact.note);
 }
 
 SplitName SplitAtLastWord(const QString& name)

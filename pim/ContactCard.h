@@ -1,7 +1,8 @@
 #pragma once
 // What the two address books, the business contact list and the personal contacts, do alike:
 // their data map entries, the read-only contact card built from the edit fields, emptying the
-// form, the one-field name a vCard splits, and the grid menu with the vCard entries.
+// form, the vCard fields they keep alike, the one-field name a vCard splits, and the grid menu
+// with the vCard entries.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,10 @@ class QWidget;
 
 namespace duv {
 
+class GridTable;
 class RecordForm;
 class StringGrid;
+struct VCardContact;
 
 // A column's edit field, its label on the form and its line on the contact card.
 struct ContactField
@@ -39,6 +42,27 @@ QStringList CardBoxLines(const QPlainTextEdit* card);
 
 // Empties every field and the card; the form then shows no record.
 void ClearContactForm(const QList<QWidget*>& edits, QPlainTextEdit* card, RecordForm& form);
+
+// The columns of the vCard fields both address books keep one to a column.
+struct VCardColumns
+{
+    int organization;
+    int street;
+    int postalCode;
+    int country;
+    int workPhone;
+    int workFax;
+    int mobilePhone;
+    int homePhone;
+    int email;
+    int url;
+    int note;
+};
+// Those fields of a contact from a row, and into a row's cells (street and note as cell text).
+void ReadVCardColumns(VCardContact& contact, const GridTable& table, int row,
+                      const VCardColumns& columns);
+void WriteVCardColumns(QStringList& cells, const VCardContact& contact,
+                       const VCardColumns& columns);
 
 // A name kept in one field: its last word is the family name, the rest the given name.
 struct SplitName

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void contactsPageKeepsThePhoto();
+    void roundTripThroughTheContactsPage();
 
 private:
     void startList(const QList<QStringList>& rows = {});
@@ -345,6 +346,42 @@ void TestVCard::contactsPageKeepsThePhoto()
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().photo, photo);
     QCOMPARE(read.first().familyName, QStringLiteral("Lee"));
+}
+
+void TestVCard::roundTripThroughTheContactsPage()
+{
+    // Each column its own text, so a field that comes back in another column shows; no photo.
+    QStringList cells;
+    for (int column = 0; column < 13; ++column)
+        cells << QStringLiteral("Cell %1").arg(column);
+    cells[0] = QStringLiteral("Ann Marie Lee");
+    cells[3] = QStringLiteral("1 Main St\r\nFloor 2");
+    cells[12] = QStringLiteral("Met at the fair.\r\nCall back.");
+    cells << QString();
+    GridTable contacts(14);
+    contacts.setRowCount(2);
+    contacts.setRow(1, cells);
+    const QString file = m_env->drive() + QStringLiteral("/contacts.vcf");
+    {
+        ContactsPage page(contacts, *m_host);
+        m_dialogs->fileAnswers << file;
+        trigger(page.contextMenu(), "ExportvCard1");
+    }
+    const QList<VCardContact> read = ReadVCards(readFile(file));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().givenName, QStringLiteral("Ann Marie"));
+    QCOMPARE(read.first().familyName, QStringLiteral("Lee"));
+    const VCardContact& c = read.first();
+    const QStringList fields = {c.organization, c.locality,    c.country, c.postalCode, c.email,
+                                c.workPhone,    c.mobilePhone, c.workFax, c.homePhone,  c.url};
+    QCOMPARE(fields, cells.mid(1, 2) + cells.mid(4, 8));
+
+    GridTable imported(14);
+    ContactsPage page(imported, *m_host);
+    m_dialogs->fileAnswers << file;
+    trigger(page.contextMenu(), "ImportvCard1");
+    QCOMPARE(imported.rowCount(), 2);
+    QCOMPARE(imported.row(1), cells);
 }
 
 QTEST_MAIN(TestVCard)

@@ -66,6 +66,13 @@ constexpr int kCardOrder[] = {
     ContactListPage::ColEmail,     ContactListPage::ColPosition, ContactListPage::ColWeb,
 };
 
+constexpr VCardColumns kVCardColumns = {
+    ContactListPage::ColCompany, ContactListPage::ColAddress, ContactListPage::ColZip,
+    ContactListPage::ColCountry, ContactListPage::ColWork,    ContactListPage::ColWorkFax,
+    ContactListPage::ColMobile,  ContactListPage::ColHome,    ContactListPage::ColEmail,
+    ContactListPage::ColWeb,     ContactListPage::ColNotes,
+};
+
 const QString kTableFile = QStringLiteral("Contacts_Main_2022.csv");
 const QString kCardFolder = QStringLiteral("Contact_List");
 const QString kSelectFirst = QStringLiteral("Please select a contact first.");
@@ -533,20 +540,10 @@ VCardContact ContactListPage::vcardContact(int row) const
     c.givenName = cell(ColFirstName);
     c.familyName = cell(ColLastName);
     c.formattedName = QStringList{c.givenName, c.familyName}.join(QLatin1Char(' ')).trimmed();
-    c.organization = cell(ColCompany);
     c.title = cell(ColPosition);
-    c.street = cell(ColAddress);
     c.locality = cell(ColCity);
     c.region = cell(ColState);
-    c.postalCode = cell(ColZip);
-    c.country = cell(ColCountry);
-    c.workPhone = cell(ColWork);
-    c.workFax = cell(ColWorkFax);
-    c.mobilePhone = cell(ColMobile);
-    c.homePhone = cell(ColHome);
-    c.email = cell(ColEmail);
-    c.url = cell(ColWeb);
-    c.note = cell(ColNotes);
+    ReadVCardColumns(c, m_contacts, row, kVCardColumns);
     return c;
 }
 
@@ -564,20 +561,10 @@ VCardBinding ContactListPage::vcardBinding() const
             cells[ColFirstName] = name.given;
             cells[ColLastName] = name.family;
         }
-        cells[ColCompany] = c.organization;
         cells[ColPosition] = c.title;
-        cells[ColAddress] = CellText(c.street);
         cells[ColCity] = c.locality;
         cells[ColState] = c.region;
-        cells[ColZip] = c.postalCode;
-        cells[ColCountry] = c.country;
-        cells[ColWork] = c.workPhone;
-        cells[ColWorkFax] = c.workFax;
-        cells[ColMobile] = c.mobilePhone;
-        cells[ColHome] = c.homePhone;
-        cells[ColEmail] = c.email;
-        cells[ColWeb] = c.url;
-        cells[ColNotes] = CellText(c.note);
+        WriteVCardColumns(cells, c, kVCardColumns);
         return cells;
     };
     b.keyOf = [](const QStringList& cells) {

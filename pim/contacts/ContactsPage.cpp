@@ -68,6 +68,13 @@ constexpr int kRightColumn[] = {ContactsPage::ColEmail,   ContactsPage::ColWeb,
                                 ContactsPage::ColWork,    ContactsPage::ColMobile,
                                 ContactsPage::ColWorkFax, ContactsPage::ColHome};
 
+constexpr VCardColumns kVCardColumns = {
+    ContactsPage::ColCompany, ContactsPage::ColAddress, ContactsPage::ColZip,
+    ContactsPage::ColCountry, ContactsPage::ColWork,    ContactsPage::ColWorkFax,
+    ContactsPage::ColMobile,  ContactsPage::ColHome,    ContactsPage::ColEmail,
+    ContactsPage::ColWeb,     ContactsPage::ColNotes,
+};
+
 const QString kWebPrefill = QStringLiteral("http://www.");
 const QString kAdded = QStringLiteral("Confirmation, You have added your Contact info");
 const QString kChanged = QStringLiteral("Confirmation, You have changed your Contact info");
@@ -458,18 +465,8 @@ VCardBinding ContactsPage::vcardBinding() const
         const SplitName name = SplitAtLastWord(c.formattedName);
         c.givenName = name.given;
         c.familyName = name.family;
-        c.organization = cell(ColCompany);
-        c.street = cell(ColAddress);
         c.locality = cell(ColCityState);
-        c.postalCode = cell(ColZip);
-        c.country = cell(ColCountry);
-        c.workPhone = cell(ColWork);
-        c.workFax = cell(ColWorkFax);
-        c.mobilePhone = cell(ColMobile);
-        c.homePhone = cell(ColHome);
-        c.email = cell(ColEmail);
-        c.url = cell(ColWeb);
-        c.note = cell(ColNotes);
+        ReadVCardColumns(c, m_contacts, row, kVCardColumns);
         QFile photo(RecordFilePath(cell(ColPicture)));
         if (!cell(ColPicture).trimmed().isEmpty() && photo.open(QIODevice::ReadOnly)) {
             c.photo = photo.readAll();
@@ -483,20 +480,10 @@ VCardBinding ContactsPage::vcardBinding() const
             c.formattedName.isEmpty()
                 ? QStringList{c.givenName, c.familyName}.join(QLatin1Char(' ')).trimmed()
                 : c.formattedName;
-        cells[ColCompany] = c.organization;
         cells[ColCityState] = c.region.isEmpty() || c.locality.isEmpty()
                                   ? c.locality + c.region
                                   : c.locality + QStringLiteral(", ") + c.region;
-        cells[ColAddress] = CellText(c.street);
-        cells[ColCountry] = c.country;
-        cells[ColZip] = c.postalCode;
-        cells[ColEmail] = c.email;
-        cells[ColWork] = c.workPhone;
-        cells[ColMobile] = c.mobilePhone;
-        cells[ColWorkFax] = c.workFax;
-        cells[ColHome] = c.homePhone;
-        cells[ColWeb] = c.url;
-        cells[ColNotes] = CellText(c.note);
+        WriteVCardColumns(cells, c, kVCardColumns);
         cells[ColPicture] = photoPath;
         return cells;
     };
