@@ -10,6 +10,7 @@
 #include "store/GridTable.h"
 #include "store/RecordForm.h"
 #include "store/TableFile.h"
+#include "store/TableImport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -341,26 +342,13 @@ void TBudget_Main1::importExpenses()
         dialogs().openFileName(QStringLiteral("Import"), DataRoot(), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    GridTable incoming(kColumns);
-    QString error;
-    const LoadResult result = LoadTable(incoming, path, &error);
-    if (result == LoadResult::Missing)
-        error = QStringLiteral("%1 does not exist.").arg(path);
-    else if (result == LoadResult::Empty)
-        error = QStringLiteral("%1 holds no expenses.").arg(path);
-    else if (result == LoadResult::Loaded && incoming.columnCount() > kColumns)
-        // Columns beyond the table's own would be lost at the next save.
-        error = QStringLiteral("%1 has %2 columns; the expenses have %3.")
-                    .arg(path)
-                    .arg(incoming.columnCount())
-                    .arg(kColumns);
-    if (result != LoadResult::Loaded || !error.isEmpty()) {
-        dialogs().showError(QStringLiteral("Error importing expenses: ") + error);
+    std::optional<GridRows> rows =
+        ReadImportRows(path, m_expenses, kColumns,
+                       {QStringLiteral("expenses"), QStringLiteral("the expenses have"),
+                        QStringLiteral("Error importing expenses: ")});
+    if (!rows)
         return;
-    }
-    GridRows rows = incoming.rows();
-    rows[0] = GridRow(m_expenses.row(0)); // the table keeps its own headers
-    m_expenses.replaceRows(std::move(rows), kColumns);
+    m_expenses.replaceRows(std::move(*rows), kColumns);
     m_expenses.sortByColumn(ColPayee);
 }
 

@@ -2,6 +2,7 @@
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
 #include "store/TableFile.h"
+#include "store/TableImport.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void failedSaveLeavesTableUnchanged();
     void writeOrRestore_data();
     void writeOrRestore();
+    void readImportRows_data();
+    void readImportRows();
 };
 
 void TestRecordForm::addRecord_data()
@@ -577,6 +580,51 @@ void TestRecordForm::writeOrRestore()
         QVERIFY(QFileInfo(path).isDir());
     }
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestRecordForm::readImportRows_data()
+{
+    QTest::addColumn<QByteArray>("file"); // none: the file is missing
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("error"); // after the path
+
+    QTest::newRow("narrower: padded, own header")
+        << QByteArray("A,B\r\nx,y\r\n") << (header(0) << QStringList{"x", "y", "", "", ""}) << "";
+    QTest::newRow("as wide") << QByteArray("A,B,C,D,E\r\n1,2,3,4,5\r\n")
+                             << (header(0) << QStringList{"1", "2", "3", "4", "5"}) << "";
+    QTest::newRow("wider") << QByteArray("A,B,C,D,E,F\r\n1,2,3,4,5,6\r\n") << Rows()
+                           << " has 6 columns; the shelf has 5.";
+    QTest::newRow("empty") << QByteArray("") << Rows() << " holds no books.";
+    QTest::newRow("missing") << QByteArray() << Rows() << " does not exist.";
+}
+
+void TestRecordForm::readImportRows()
+{
+    test::TestEnvironment env;
+    test::ScriptedDialogs dialogs;
+    QFETCH(QByteArray, file);
+    QFETCH(Rows, rows);
+    QFETCH(QString, error);
+    const QString path = env.dataPath("import.csv");
+    if (!file.isNull())
+        test::writeFile(path, file);
+    BookPage page(0, env.dataPath("Books.csv"));
+    setRows(page.table, header(0) << book(0, "", "Old", "1"));
+
+    const std::optional<GridRows> read =
+        ReadImportRows(path, page.table, 5, {"books", "the shelf has", "Error importing books: "});
+
+    QCOMPARE(read.has_value(), error.isEmpty());
+    if (read) {
+        GridTable table(5);
+        table.replaceRows(*read, 5);
+        QCOMPARE(cellsOf(table), rows);
+        QVERIFY(dialogs.errors.isEmpty());
+    } else {
+        QCOMPARE(dialogs.errors, QStringList{"Error importing books: " + path + error});
+    }
+    // Reading changes no table.
+    QCOMPARE(cellsOf(page.table), header(0) << book(0, "", "Old", "1"));
 }
 
 QTEST_MAIN(TestRecordForm)

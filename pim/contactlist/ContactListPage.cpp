@@ -15,6 +15,7 @@
 #include "store/RecordForm.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "store/TableImport.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -416,30 +417,17 @@ void ContactListPage::importContacts()
                                                 QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty())
         return;
-    GridTable incoming(ColumnCount);
-    QString error;
-    const LoadResult result = LoadTable(incoming, path, &error);
-    if (result == LoadResult::Missing)
-        error = QStringLiteral("%1 does not exist.").arg(path);
-    else if (result == LoadResult::Empty)
-        error = QStringLiteral("%1 holds no contacts.").arg(path);
-    else if (result == LoadResult::Loaded && incoming.columnCount() > ColumnCount)
-        // Columns beyond the list's own would be cut off at the next save.
-        error = QStringLiteral("%1 has %2 columns; the contact list has %3.")
-                    .arg(path)
-                    .arg(incoming.columnCount())
-                    .arg(int(ColumnCount));
-    if (!error.isEmpty() || result != LoadResult::Loaded) {
-        dialogs().showError(QStringLiteral("Error loading contacts: ") + error);
+    std::optional<GridRows> rows =
+        ReadImportRows(path, m_contacts, ColumnCount,
+                       {QStringLiteral("contacts"), QStringLiteral("the contact list has"),
+                        QStringLiteral("Error loading contacts: ")});
+    if (!rows)
         return;
-    }
     const GridRows before = m_contacts.rows();
     const int current = m_contacts.currentRow();
     {
         const RecordForm::Hold hold(*m_form);
-        GridRows rows = incoming.rows();
-        rows[0] = GridRow(m_contacts.row(0)); // the list keeps its own header texts
-        m_contacts.replaceRows(std::move(rows), ColumnCount);
+        m_contacts.replaceRows(std::move(*rows), ColumnCount);
         m_contacts.sortByColumn(ColLastName);
     }
     if (!m_form->writeOrRestore(before, current, kSaveError))
