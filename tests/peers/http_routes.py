@@ -10,17 +10,12 @@ Prints READY once it listens on 127.0.0.1:--port.
 """
 import argparse
 import json
-import sys
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from http_peer import QuietHandler, serve
 
 
 def make_handler(routes, log, port):
-    class Handler(BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
-
-        def log_message(self, *unused):
-            pass
-
+    class Handler(QuietHandler):
         def do_GET(self):
             if log:
                 with open(log, "a", encoding="utf-8") as out:
@@ -39,11 +34,8 @@ def make_handler(routes, log, port):
                     body = f.read()
             else:
                 body = route.get("body", "").replace("{PORT}", str(port)).encode("utf-8")
-            self.send_response(route.get("status", 200))
-            self.send_header("Content-Type", route.get("type", "application/json; charset=utf-8"))
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            self.answer(route.get("status", 200), body,
+                        route.get("type", "application/json; charset=utf-8"))
 
     return Handler
 
@@ -56,14 +48,7 @@ def main():
     args = parser.parse_args()
     with open(args.routes, encoding="utf-8") as f:
         routes = json.load(f)
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), make_handler(routes, args.log, args.port))
-    server.daemon_threads = True
-    print("READY", flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    sys.exit(0)
+    serve(args.port, make_handler(routes, args.log, args.port))
 
 
 if __name__ == "__main__":

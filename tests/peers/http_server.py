@@ -8,22 +8,16 @@
 on 127.0.0.1:--port.
 """
 import argparse
-import ssl
-import sys
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from http_peer import QuietHandler, serve
 
 
 def make_handler(args, body):
     lock = threading.Lock()
 
-    class Handler(BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
-
-        def log_message(self, *unused):
-            pass
-
+    class Handler(QuietHandler):
         def do_GET(self):
             if args.log:
                 with lock, open(args.log, "a", encoding="utf-8") as log:
@@ -33,16 +27,9 @@ def make_handler(args, body):
                 time.sleep(3600)
                 return
             if args.redirect:
-                self.send_response(302)
-                self.send_header("Location", args.redirect)
-                self.send_header("Content-Length", "0")
-                self.end_headers()
+                self.answer(302, b"", headers=[("Location", args.redirect)])
                 return
-            self.send_response(args.status)
-            self.send_header("Content-Type", args.content_type)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            self.answer(args.status, body, args.content_type)
 
     return Handler
 
@@ -67,18 +54,7 @@ def main():
     else:
         body = args.body.encode("utf-8")
 
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), make_handler(args, body))
-    server.daemon_threads = True
-    if args.cert:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert, args.key)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    print("READY", flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    sys.exit(0)
+    serve(args.port, make_handler(args, body), args.cert, args.key)
 
 
 if __name__ == "__main__":

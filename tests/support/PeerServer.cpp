@@ -22,8 +22,11 @@ bool PeerServer::start(const QString& script, const QStringList& arguments, int 
     m_port = freePort();
     const QString path = QStringLiteral(DUV_PEERS_DIR "/") + script;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    QStringList{path, QStringLiteral("--port"), QString::number(m_port)} + arguments);
+    // -B: the peers share a module, and its bytecode is not to land next to the tests.
+    m_process.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral("-B"), path, QStringLiteral("--port"), QString::number(m_port)} +
+            arguments);
     if (!m_process.waitForStarted(timeoutMs))
         return false;
     QElapsedTimer timer;
