@@ -129,6 +129,24 @@ QString cellName(QAccessibleTableInterface* table, int row, int column)
     return cell ? cell->text(QAccessible::Name) : QStringLiteral("<no cell>");
 }
 
+// The planner's pages over the data root's store, as the main window holds them.
+struct Planner
+{
+    bool open(QString* error)
+    {
+        if (!store.open(error))
+            return false;
+        items = std::make_unique<PlannerItems>(store);
+        pages = std::make_unique<PlannerPages>(*items, host);
+        return true;
+    }
+
+    PlannerStore store;
+    std::unique_ptr<PlannerItems> items;
+    RecordingHost host;
+    std::unique_ptr<PlannerPages> pages;
+};
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -280,13 +298,10 @@ void TestAccessibility::dayViewReadsAsOneRowPerSlot()
     QFETCH(int, slotMinutes);
     QFETCH(int, days);
     QFETCH(bool, hours24);
-    PlannerStore store;
+    Planner planner;
     QString error;
-    QVERIFY2(store.open(&error), qPrintable(error));
-    PlannerItems items(store);
-    RecordingHost host;
-    PlannerPages pages(items, host);
-    PlannerDayView* view = pages.dayView();
+    QVERIFY2(planner.open(&error), qPrintable(error));
+    PlannerDayView* view = planner.pages->dayView();
     view->setFirstDay(kDay);
     view->setDayCount(days);
     view->setSlotMinutes(slotMinutes);
@@ -295,7 +310,7 @@ void TestAccessibility::dayViewReadsAsOneRowPerSlot()
     dentist.subject = QStringLiteral("Dentist");
     dentist.start = QDateTime(kDay, QTime(9, 0));
     dentist.end = QDateTime(kDay, QTime(10, 0));
-    QVERIFY(items.insertItem(dentist));
+    QVERIFY(planner.items->insertItem(dentist));
 
     QAccessibleTableInterface* table = tableOf(view);
     QVERIFY(table);
@@ -327,19 +342,16 @@ void TestAccessibility::dayViewReadsAsOneRowPerSlot()
 
 void TestAccessibility::monthViewReadsAsWeeksOfDays()
 {
-    PlannerStore store;
+    Planner planner;
     QString error;
-    QVERIFY2(store.open(&error), qPrintable(error));
-    PlannerItems items(store);
-    RecordingHost host;
-    PlannerPages pages(items, host);
-    PlannerMonthView* view = pages.monthView();
+    QVERIFY2(planner.open(&error), qPrintable(error));
+    PlannerMonthView* view = planner.pages->monthView();
     view->setDate(kDay);
     PlannerItem trip;
     trip.subject = QStringLiteral("Trip");
     trip.start = QDateTime(kDay, QTime(9, 0));
     trip.end = QDateTime(kDay.addDays(1), QTime(17, 0));
-    QVERIFY(items.insertItem(trip));
+    QVERIFY(planner.items->insertItem(trip));
 
     QAccessibleTableInterface* table = tableOf(view);
     QVERIFY(table);

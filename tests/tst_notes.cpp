@@ -39,6 +39,25 @@ void pointMakerSiteAt(int port, const QString& scheme = QStringLiteral("http"))
                    QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port));
 }
 
+// The maker's site, answering every request with the news.
+bool serveNews(PeerServer& server, const QStringList& arguments = {})
+{
+    if (!server.start(QStringLiteral("http_server.py"),
+                      QStringList{QStringLiteral("--body"), kNews} + arguments))
+        return false;
+    pointMakerSiteAt(server.port());
+    return true;
+}
+
+// A news panel in the host's side tool strip, the window shown.
+NewsPanel* attachNews(RecordingHost& host)
+{
+    auto* news = new NewsPanel;
+    news->attach(host.toolPanels());
+    host.window.show();
+    return news;
+}
+
 } // namespace
 
 class TestNotes : public QObject
@@ -291,16 +310,12 @@ void TestNotes::newsArrivesOnSlideOut()
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("requests.log"));
     PeerServer server;
-    QVERIFY(server.start(QStringLiteral("http_server.py"),
-                         {QStringLiteral("--body"), kNews, QStringLiteral("--log"), log}));
-    pointMakerSiteAt(server.port());
+    QVERIFY(serveNews(server, {QStringLiteral("--log"), log}));
     RecordingHost host;
-    auto* news = new NewsPanel;
-    news->attach(host.toolPanels());
+    NewsPanel* news = attachNews(host);
     QCOMPARE(
         host.toolPanels()->panelContent(host.toolPanels()->indexOf(QStringLiteral("DUV News"))),
         news);
-    host.window.show();
 
     QSignalSpy done(news, &NewsPanel::refreshed);
     host.toolPanels()->slideOut(QStringLiteral("DUV News"));
@@ -334,12 +349,9 @@ void TestNotes::newsIsEmptyAndSilentOnFailure()
 {
     QFETCH(QStringList, serverArguments);
     PeerServer good;
-    QVERIFY(good.start(QStringLiteral("http_server.py"), {QStringLiteral("--body"), kNews}));
-    pointMakerSiteAt(good.port());
+    QVERIFY(serveNews(good));
     RecordingHost host;
-    auto* news = new NewsPanel;
-    news->attach(host.toolPanels());
-    host.window.show();
+    NewsPanel* news = attachNews(host);
     QSignalSpy done(news, &NewsPanel::refreshed);
     host.toolPanels()->slideOut(QStringLiteral("DUV News"));
     QTRY_COMPARE(done.size(), 1);
@@ -365,8 +377,7 @@ void TestNotes::newsIsEmptyAndSilentOnFailure()
 void TestNotes::newsScrollsOnceShown()
 {
     PeerServer server;
-    QVERIFY(server.start(QStringLiteral("http_server.py"), {QStringLiteral("--body"), kNews}));
-    pointMakerSiteAt(server.port());
+    QVERIFY(serveNews(server));
     NewsPanel news;
     news.resize(300, 200);
     news.show();
@@ -387,9 +398,7 @@ void TestNotes::slideInStopsAFetch()
     QVERIFY(server.start(QStringLiteral("http_server.py"), {QStringLiteral("--hang")}));
     pointMakerSiteAt(server.port());
     RecordingHost host;
-    auto* news = new NewsPanel;
-    news->attach(host.toolPanels());
-    host.window.show();
+    NewsPanel* news = attachNews(host);
 
     // The panel slides back in while the fetch waits for an answer that never comes.
     bool fetching = false;
@@ -415,13 +424,9 @@ void TestNotes::otherPanelsDoNotFetch()
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("requests.log"));
     PeerServer server;
-    QVERIFY(server.start(QStringLiteral("http_server.py"),
-                         {QStringLiteral("--body"), kNews, QStringLiteral("--log"), log}));
-    pointMakerSiteAt(server.port());
+    QVERIFY(serveNews(server, {QStringLiteral("--log"), log}));
     RecordingHost host;
-    auto* news = new NewsPanel;
-    news->attach(host.toolPanels());
-    host.window.show();
+    NewsPanel* news = attachNews(host);
     host.toolPanels()->slideOut(QStringLiteral("DUV Notes:"));
     QTest::qWait(200);
     QVERIFY(readFile(log).isEmpty());
