@@ -8,11 +8,9 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TableCells.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,7 +63,7 @@ int editDistance(const QString& a, const QString& b)
 
 } // namespace
 
-class TestBillTracker : public QObject
+class TestBillTracker : public QObject, private PageFixture<BillTrackerPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -94,14 +92,6 @@ private Q_SLOTS:
 
 private:
     void start();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
-    void click(const char* name) const;
     void clickRow(int row) const;
     void trigger(const char* action) const;
     void fill(const QString& company, const QString& date, const QString& amount,
@@ -110,33 +100,20 @@ private:
     QString tableFile() const { return m_env->dataPath(QStringLiteral("Invoice.csv")); }
     QList<QStringList> savedRows() const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_table;
     QStringList m_docImages;
-    std::unique_ptr<BillTrackerPage> m_page;
 };
 
 void TestBillTracker::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataPath(QStringLiteral("Doc_Images")));
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp(QStringLiteral("Doc_Images"));
     m_docImages.clear();
 }
 
 void TestBillTracker::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_table.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // A new run: the table as the main window holds it before the page is first shown.
@@ -145,26 +122,12 @@ void TestBillTracker::start()
     m_page.reset();
     m_table = std::make_unique<GridTable>(6);
     m_page = std::make_unique<BillTrackerPage>(*m_table, m_docImages, *m_host);
-    m_page->resize(1200, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
-}
-
-void TestBillTracker::click(const char* name) const
-{
-    auto* button = child<QAbstractButton>(name);
-    QVERIFY(button);
-    button->click();
+    showPage({1200, 800});
 }
 
 void TestBillTracker::clickRow(int row) const
 {
-    auto* grid = child<StringGrid>("String1");
-    QVERIFY(grid);
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 0);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>("String1"), row);
 }
 
 void TestBillTracker::trigger(const char* action) const
@@ -229,7 +192,7 @@ void TestBillTracker::addRefused()
     trigger("AddDocument1");
     fill(company, pickDate ? QStringLiteral("2024-03-05") : QString(), QStringLiteral("12.50"),
          path);
-    click("Button_AddDoc");
+    activate("Button_AddDoc");
     QCOMPARE(m_dialogs->shown, QStringList{message.replace(QStringLiteral("%1"), path)});
     QVERIFY(!QFileInfo::exists(tableFile()));
     QVERIFY(!m_table->hasDataRow());
@@ -245,7 +208,7 @@ void TestBillTracker::addThenRestartShowsTheRecord()
          QStringLiteral("CAD"));
     QCOMPARE(child<QLineEdit>("Edit_Date")->text(), QStringLiteral("Mar, 05, 2024"));
     child<QPlainTextEdit>("Memo_Notes")->setPlainText(QStringLiteral("paid\nonline"));
-    click("Button_AddDoc");
+    activate("Button_AddDoc");
     QCOMPARE(m_dialogs->shown,
              (QStringList{QStringLiteral("Added Document!"),
                           QStringLiteral("Confirmation, You have added your Document info")}));
@@ -275,7 +238,7 @@ void TestBillTracker::saveDocWritesTheSelectedRow()
     child<QLineEdit>("Edit_Amount")->setText(QStringLiteral("7"));
     child<QLineEdit>("Edit_Image")->setText(path);
     child<QPlainTextEdit>("Memo_Notes")->setPlainText(QStringLiteral("new"));
-    click("Button_SaveDoc");
+    activate("Button_SaveDoc");
     QCOMPARE(m_dialogs->shown,
              QStringList{QStringLiteral("Confirmation, You have changed your Document info")});
     const QList<QStringList> rows = savedRows();
@@ -329,7 +292,7 @@ void TestBillTracker::saveNeedsASelectedRecord()
     start();
     trigger("AddDocument1"); // the fields no longer show a record
     child<QLineEdit>("Edit_Company")->setText(QStringLiteral("Other"));
-    click("Button_SaveDoc");
+    activate("Button_SaveDoc");
     trigger("SaveDocWork1");
     QCOMPARE(m_dialogs->shown,
              (QStringList{QStringLiteral("Please select a document first."),

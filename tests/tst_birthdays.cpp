@@ -9,11 +9,9 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TableCells.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -71,7 +69,7 @@ QString writeJpeg(const QString& path)
 
 } // namespace
 
-class TestBirthdays : public QObject
+class TestBirthdays : public QObject, private PageFixture<BirthdaysPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -93,43 +91,23 @@ private Q_SLOTS:
 
 private:
     void start();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
     void click(const char* name) const;
     void clickRow(int row) const;
     QString tableFile() const { return m_env->dataPath(QStringLiteral("BirthDay.csv")); }
     QList<QStringList> savedRows() const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_table;
-    std::unique_ptr<BirthdaysPage> m_page;
 };
 
 void TestBirthdays::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestBirthdays::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_table.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // As the main window prepares the table at start-up, then the page.
@@ -139,10 +117,7 @@ void TestBirthdays::start()
     LoadTable(*m_table, tableFile());
     m_table->setColumnWidths({235, 235, 235, 238, 0, 0});
     m_page = std::make_unique<BirthdaysPage>(*m_table, *m_host);
-    m_page->resize(1200, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
+    showPage({1200, 800});
 }
 
 void TestBirthdays::click(const char* name) const
@@ -157,11 +132,7 @@ void TestBirthdays::click(const char* name) const
 
 void TestBirthdays::clickRow(int row) const
 {
-    auto* grid = child<StringGrid>("AdvStringGrid1_Birth1");
-    QVERIFY(grid);
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 0);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>("AdvStringGrid1_Birth1"), row);
 }
 
 QList<QStringList> TestBirthdays::savedRows() const

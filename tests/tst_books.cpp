@@ -8,10 +8,7 @@
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
 #include "tests/support/GridInput.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/PageFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -75,7 +72,7 @@ QStringList fileLines(const QByteArray& bytes)
 
 } // namespace
 
-class TestBooks : public QObject
+class TestBooks : public QObject, private PageFixture<BookPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -117,43 +114,22 @@ private Q_SLOTS:
 private:
     void start();
     void restart();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
-    void click(const char* buttonName) const;
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) const;
     void type(const char* editName, const QString& text) const;
     QString bookFile() const { return m_env->dataPath(QStringLiteral("Book.csv")); }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_books;
-    std::unique_ptr<BookPage> m_page;
 };
 
 void TestBooks::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestBooks::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_books.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // As the main window prepares the table at start-up, then the page.
@@ -165,11 +141,7 @@ void TestBooks::start()
     m_books->setHeaders({"#", "Book Title:", "Author:", "Subject:", "Publisher:", "Binding:",
                          "Released Date:", "Pages:", "Cost:", "Synopsis:", "Book Cover:"});
     m_page = std::make_unique<BookPage>(*m_books, *m_host);
-    m_page->resize(1000, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    // As the main window's ShowPage does.
-    m_page->pageShown();
+    showPage({1000, 800});
 }
 
 void TestBooks::restart()
@@ -179,21 +151,9 @@ void TestBooks::restart()
     start();
 }
 
-void TestBooks::click(const char* buttonName) const
-{
-    auto* button = child<QAbstractButton>(buttonName);
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 void TestBooks::clickRow(int row, Qt::KeyboardModifiers modifiers) const
 {
-    auto* grid = child<StringGrid>("StringGrid_Book");
-    QVERIFY(grid);
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 1);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
-                      grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>("StringGrid_Book"), row, 1, modifiers);
 }
 
 void TestBooks::type(const char* editName, const QString& text) const

@@ -8,10 +8,8 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,7 +46,7 @@ QString writeJpeg(const QString& path)
 
 } // namespace
 
-class TestCars : public QObject
+class TestCars : public QObject, private PageFixture<CarPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -68,47 +66,26 @@ private Q_SLOTS:
 
 private:
     void start();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
     void press(const QString& caption) const;
-    void menu(const QString& entry) const;
     void clickRow(int row) const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_cars;
     std::unique_ptr<GridTable> m_attach;
     std::unique_ptr<GridTable> m_attachMisc;
     QStringList m_images;
-    std::unique_ptr<CarPage> m_page;
 };
 
 void TestCars::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataPath(QStringLiteral("car")));
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp(QStringLiteral("car"));
 }
 
 void TestCars::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_cars.reset();
     m_attach.reset();
     m_attachMisc.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 void TestCars::start()
@@ -121,10 +98,7 @@ void TestCars::start()
     LoadTable(*m_attach, m_env->dataPath(QStringLiteral("Attach.csv")));
     LoadTable(*m_attachMisc, m_env->dataPath(QStringLiteral("Attach_Misc.csv")));
     m_page = std::make_unique<CarPage>(*m_cars, *m_attach, *m_attachMisc, m_images, *m_host);
-    m_page->resize(1300, 900);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
+    showPage({1300, 900});
 }
 
 void TestCars::press(const QString& caption) const
@@ -137,23 +111,9 @@ void TestCars::press(const QString& caption) const
     QFAIL(qPrintable(QStringLiteral("no button ") + caption));
 }
 
-void TestCars::menu(const QString& entry) const
-{
-    for (QMenu* m : m_page->findChildren<QMenu*>())
-        for (QAction* a : m->actions())
-            if (a->text() == entry) {
-                a->trigger();
-                return;
-            }
-    QFAIL(qPrintable(QStringLiteral("no menu entry ") + entry));
-}
-
 void TestCars::clickRow(int row) const
 {
-    auto* grid = child<StringGrid>("Car_Add1");
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 0);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>("Car_Add1"), row);
 }
 
 void TestCars::recordWithEveryColumnSurvivesARestart()

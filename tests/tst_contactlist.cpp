@@ -10,11 +10,9 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TableCells.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,7 +74,7 @@ QStringList column(const QList<QStringList>& rows, int c)
 
 } // namespace
 
-class TestContactList : public QObject
+class TestContactList : public QObject, private PageFixture<ContactListPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -108,45 +106,24 @@ private Q_SLOTS:
 
 private:
     void start();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
-    void click(const char* name) const;
     void clickRow(int row, bool twice = false) const;
     void setField(int column, const QString& text) const;
     void trigger(const char* action) const;
     QString tableFile() const { return m_env->dataPath(QStringLiteral("Contacts_Main_2022.csv")); }
     QList<QStringList> savedRows() const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_table;
-    std::unique_ptr<ContactListPage> m_page;
 };
 
 void TestContactList::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestContactList::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_table.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // As the main window prepares the table at start-up, then the page, shown.
@@ -158,30 +135,16 @@ void TestContactList::start()
     m_table->setHeaders(kHeaders);
     m_table->setColumnWidths(QList<int>(16, 100));
     m_page = std::make_unique<ContactListPage>(*m_table, *m_host);
-    m_page->resize(1100, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
-}
-
-void TestContactList::click(const char* name) const
-{
-    auto* button = child<QAbstractButton>(name);
-    QVERIFY(button);
-    button->click();
+    showPage({1100, 800});
 }
 
 void TestContactList::clickRow(int row, bool twice) const
 {
     auto* grid = child<StringGrid>("StringGrid1");
-    QVERIFY(grid);
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 0);
-    grid->scrollTo(index);
-    const QPoint at = grid->visualRect(index).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    clickGridRow(grid, row);
     // A double click is a click followed by the second press.
     if (twice)
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, gridCellCentre(*grid, row));
 }
 
 void TestContactList::setField(int column, const QString& text) const
@@ -221,11 +184,11 @@ void TestContactList::addRefusesABlankFirstName()
     const QByteArray file = fileOf({person("Ann", "Lee")});
     m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"), file);
     start();
-    click("Button_Clear");
+    activate("Button_Clear");
     setField(0, first);
     setField(1, QStringLiteral("Smith"));
     setField(2, QStringLiteral("Acme"));
-    click("Button_Add");
+    activate("Button_Add");
     QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("Please enter a first name.")});
     QCOMPARE(m_table->rowCount(), 2);
     QCOMPARE(m_env->readDataFile(QStringLiteral("Contacts_Main_2022.csv")), file);
@@ -237,7 +200,7 @@ void TestContactList::addIntoAnEmptyTable()
     setField(0, QStringLiteral("Mia"));
     setField(12, QStringLiteral("mia@example.org"));
     setField(14, QStringLiteral("line one\nline two"));
-    click("Button_Add");
+    activate("Button_Add");
     QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("Contact added safely.")});
     // One contact, no blank record before it.
     const QList<QStringList> rows = savedRows();
@@ -257,7 +220,7 @@ void TestContactList::addKeepsTheFileInOrderOfEntry()
     m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"), fileOf({person("Zed")}));
     start();
     setField(0, QStringLiteral("Adam"));
-    click("Button_Add");
+    activate("Button_Add");
     QCOMPARE(column(savedRows(), 0), (QStringList{"Zed", "Adam"}));
     QCOMPARE(column(cellsOf(*m_table).mid(1), 0), (QStringList{"Adam", "Zed"}));
     // The new contact stays the one under the cursor.
@@ -271,7 +234,7 @@ void TestContactList::addFillsALeadingBlankRow()
                          fileOf({person(""), person("Bob")}));
     start();
     setField(0, QStringLiteral("Zoe"));
-    click("Button_Add");
+    activate("Button_Add");
     QCOMPARE(column(savedRows(), 0), (QStringList{"Zoe", "Bob"}));
     QCOMPARE(m_table->cell(m_table->currentRow(), 0), QStringLiteral("Zoe"));
     QCOMPARE(child<QLabel>("Label_SelectedContact")->text(),
@@ -283,9 +246,9 @@ void TestContactList::saveWithoutCurrentRow()
     const QByteArray file = fileOf({person("Ann"), person("Bob")});
     m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"), file);
     start();
-    click("Button_Clear");
+    activate("Button_Clear");
     setField(0, QStringLiteral("Overwritten"));
-    click("Button_Save");
+    activate("Button_Save");
     QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("Please select a contact first.")});
     QCOMPARE(m_env->readDataFile(QStringLiteral("Contacts_Main_2022.csv")), file);
     QCOMPARE(column(cellsOf(*m_table).mid(1), 0), (QStringList{"Ann", "Bob"}));
@@ -299,7 +262,7 @@ void TestContactList::saveWritesTheRowUnderTheCursor()
     clickRow(2);
     setField(0, QStringLiteral("Abe"));
     setField(13, QStringLiteral("Buyer"));
-    click("Button_Save");
+    activate("Button_Save");
     QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("Contact updated and saved.")});
     const QList<QStringList> rows = savedRows();
     QCOMPARE(column(rows, 0), (QStringList{"Abe", "Ann", "Cy"}));
@@ -325,7 +288,7 @@ void TestContactList::deleteAsksNothing()
     m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"), fileOf(rows));
     start();
     clickRow(row);
-    click("Button_Delete");
+    activate("Button_Delete");
     QVERIFY(m_dialogs->questions.isEmpty());
     QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("Contact deleted.")});
     // The file holds what is left, also when nothing is: the contact does not come back.
@@ -368,7 +331,7 @@ void TestContactList::importFileOfOtherWidth()
     writeFile(source, fileOf(incoming, columns));
     start();
     m_dialogs->fileAnswers << source;
-    click("Button_Import");
+    activate("Button_Import");
     QCOMPARE(m_dialogs->shown.first(),
              QStringLiteral("Make sure your Header Titles are in this order as this Grid!"));
     if (!taken) {
@@ -408,7 +371,7 @@ void TestContactList::mapAddress()
     start();
     for (int i = 0; i < 5; ++i)
         setField(3 + i, address.at(i));
-    click("Button_Map");
+    activate("Button_Map");
     if (query.isEmpty()) {
         QCOMPARE(m_dialogs->shown, QStringList{QStringLiteral("Please enter an address first.")});
         QVERIFY(m_shell->openedUrls.isEmpty());
@@ -429,11 +392,11 @@ void TestContactList::letterBarJumps()
     m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"),
                          fileOf({person("mona"), person("Ann"), person("Max"), person("Zoe")}));
     start();
-    click("Letter_M");
+    activate("Letter_M");
     QCOMPARE(m_table->cell(m_table->currentRow(), 0), QStringLiteral("Max"));
     QCOMPARE(child<QLineEdit>("Edit_FirstName")->text(), QStringLiteral("Max"));
     const int before = m_table->currentRow();
-    click("Letter_Q");
+    activate("Letter_Q");
     QCOMPARE(m_table->currentRow(), before);
 
     // The find bar beside it searches the first names too.
@@ -515,12 +478,12 @@ void TestContactList::printCard()
 {
     m_env->writeDataFile(QStringLiteral("Contacts_Main_2022.csv"), fileOf({person("Ann")}));
     start();
-    click("Button_Clear");
-    click("Button_Print");
+    activate("Button_Clear");
+    activate("Button_Print");
     QCOMPARE(m_dialogs->messages, QStringList{QStringLiteral("There are no notes to print.")});
     QCOMPARE(m_dialogs->printDialogs, 0);
     clickRow(1);
-    click("Button_Print");
+    activate("Button_Print");
     QCOMPARE(m_dialogs->printDialogs, 1);
     QVERIFY(QFileInfo(m_dialogs->printedFile()).size() > 0);
     trigger("PrintNotes1");
@@ -535,7 +498,7 @@ void TestContactList::editPanelShowsOnDoubleClickAndHides()
     QVERIFY(!panel->isVisible());
     clickRow(1, true);
     QVERIFY(panel->isVisible());
-    click("Button_Hide");
+    activate("Button_Hide");
     QVERIFY(!panel->isVisible());
 }
 

@@ -8,11 +8,8 @@
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
 #include "tests/support/GridInput.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TableCells.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -77,7 +74,7 @@ QString writeJpeg(const QString& path, const QColor& colour)
 
 } // namespace
 
-class TestContacts : public QObject
+class TestContacts : public QObject, private PageFixture<ContactsPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -112,45 +109,24 @@ private Q_SLOTS:
 private:
     void start();
     void restart();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
-    void click(const char* buttonName) const;
     void clickRow(int row) const;
     QString field(int column) const;
     void setField(int column, const QString& text) const;
     QString contactsFile() const { return m_env->dataPath(QStringLiteral("Contacts_New.csv")); }
     QList<QStringList> savedRows() const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_contacts;
-    std::unique_ptr<ContactsPage> m_page;
 };
 
 void TestContacts::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestContacts::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_contacts.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // As the main window prepares the table at start-up, then the page.
@@ -163,11 +139,7 @@ void TestContacts::start()
     m_contacts->setColumnWidths(widths);
     m_contacts->setHeaders(kHeaders);
     m_page = std::make_unique<ContactsPage>(*m_contacts, *m_host);
-    m_page->resize(1000, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    // As the main window's ShowPage does.
-    m_page->pageShown();
+    showPage({1000, 800});
 }
 
 void TestContacts::restart()
@@ -178,20 +150,9 @@ void TestContacts::restart()
     start();
 }
 
-void TestContacts::click(const char* buttonName) const
-{
-    auto* button = child<QPushButton>(buttonName);
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 void TestContacts::clickRow(int row) const
 {
-    auto* grid = child<StringGrid>("StringGrid2");
-    QVERIFY(grid);
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 0);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>("StringGrid2"), row);
 }
 
 QString TestContacts::field(int column) const

@@ -8,6 +8,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/Controls.h"
 #include "tests/support/GridInput.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RecordingShell.h"
@@ -52,14 +53,6 @@ QString writeJpeg(const QString& path, const QColor& colour)
     image.fill(colour);
     image.save(path, "JPG");
     return path;
-}
-
-template <typename T> T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
 }
 
 } // namespace

@@ -12,11 +12,8 @@
 #include "store/Lists.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TableCells.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +51,7 @@ QStringList expense(const QString& payee, const QString& amount = QStringLiteral
 
 } // namespace
 
-class TestExpenses : public QObject
+class TestExpenses : public QObject, private PageFixture<ExpensesPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -89,39 +86,19 @@ private:
     void start(const QList<QStringList>& rows);
     std::unique_ptr<TBudget_Main1> window() const;
     static void trigger(TBudget_Main1& w, const char* action);
-    template <typename T> static T* child(QWidget* parent, const char* name)
-    {
-        T* widget = parent->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_table;
-    std::unique_ptr<ExpensesPage> m_page;
 };
 
 void TestExpenses::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestExpenses::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_table.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // The table as the main window prepares it at start, and the page.

@@ -7,11 +7,9 @@
 #include "store/RecordForm.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/TableCells.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,7 +105,7 @@ QString writeJpeg(const QString& path, const QColor& colour)
 
 } // namespace
 
-class TestGames : public QObject
+class TestGames : public QObject, private PageFixture<GamePage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -140,17 +138,6 @@ private Q_SLOTS:
 private:
     void start();
     void restart();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
-    void click(const char* name) const
-    {
-        QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
-    }
     void trigger(const char* name) const
     {
         m_page->findChild<QAction*>(QLatin1String(name))->trigger();
@@ -169,22 +156,13 @@ private:
         return cellsOf(saved);
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_games;
     QStringList m_web, m_borrowers, m_custom;
-    std::unique_ptr<GamePage> m_page;
 };
 
 void TestGames::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
     m_web.clear();
     m_borrowers.clear();
     m_custom.clear();
@@ -192,12 +170,8 @@ void TestGames::init()
 
 void TestGames::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_games.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // As the main window prepares the table and lists at start-up, then the page.
@@ -209,10 +183,7 @@ void TestGames::start()
     for (int c = 2; c <= 28; ++c)
         m_games->setColumnWidth(c, 0);
     m_page = std::make_unique<GamePage>(*m_games, m_web, m_borrowers, m_custom, *m_host);
-    m_page->resize(1300, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
+    showPage({1300, 800});
 }
 
 void TestGames::restart()
@@ -224,10 +195,7 @@ void TestGames::restart()
 
 void TestGames::clickRow(int row) const
 {
-    auto* grid = child<StringGrid>("AdvStringGrid1_Game");
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 1);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>("AdvStringGrid1_Game"), row, 1);
 }
 
 void TestGames::presetsAreExact_data()

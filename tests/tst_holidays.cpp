@@ -5,6 +5,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TableCells.h"
 #include "tests/support/TestEnvironment.h"
@@ -53,14 +54,6 @@ QByteArray yearFile(const QList<QStringList>& rows, const QStringList& header = 
     GridTable table(5);
     table.replaceRows(QList<QStringList>{header} + rows, 5);
     return EncodeTable(table);
-}
-
-template <typename T> T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
 }
 
 QString text(QWidget* page, const char* label)

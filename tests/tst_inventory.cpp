@@ -5,10 +5,8 @@
 #include "store/Lists.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -71,7 +69,7 @@ QString pdfText(const QStringList& arguments)
 
 } // namespace
 
-class TestInventory : public QObject
+class TestInventory : public QObject, private PageFixture<InventoryPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -94,46 +92,25 @@ private Q_SLOTS:
 
 private:
     void start();
-    template <typename T> T* child(const char* name) const
-    {
-        T* widget = m_page->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
     void press(const QString& caption) const;
-    void menu(const QString& entry) const;
     void selectLocation(const QString& name) const;
     void clickRow(int row) const;
     QList<QStringList> fileRows() const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_items;
     QStringList m_locations;
-    std::unique_ptr<InventoryPage> m_page;
 };
 
 void TestInventory::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataPath(QStringLiteral("Inventory")));
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp(QStringLiteral("Inventory"));
 }
 
 void TestInventory::cleanup()
 {
-    m_page.reset();
+    tearDown();
     m_items.reset();
     m_locations.clear();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // As the main window does: the table loaded with its headers, the page, then at the first
@@ -150,10 +127,7 @@ void TestInventory::start()
             ReadLineList(m_env->dataPath(QStringLiteral("Inventory/TreeLocations.txt"))))
         m_locations = *list;
     m_page->takeLocations();
-    m_page->resize(1200, 900);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
+    showPage({1200, 900});
 }
 
 void TestInventory::press(const QString& caption) const
@@ -166,17 +140,6 @@ void TestInventory::press(const QString& caption) const
     QFAIL(qPrintable(QStringLiteral("no button ") + caption));
 }
 
-void TestInventory::menu(const QString& entry) const
-{
-    for (QMenu* m : m_page->findChildren<QMenu*>())
-        for (QAction* a : m->actions())
-            if (a->text() == entry) {
-                a->trigger();
-                return;
-            }
-    QFAIL(qPrintable(QStringLiteral("no menu entry ") + entry));
-}
-
 void TestInventory::selectLocation(const QString& name) const
 {
     auto* list = child<QListWidget>("TreeView2");
@@ -187,10 +150,7 @@ void TestInventory::selectLocation(const QString& name) const
 
 void TestInventory::clickRow(int row) const
 {
-    auto* grid = child<StringGrid>("Home_Stringgrid");
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 0);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>("Home_Stringgrid"), row);
 }
 
 QList<QStringList> TestInventory::fileRows() const

@@ -7,10 +7,8 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -55,7 +53,7 @@ QString writeJpeg(const QString& path, const QColor& colour)
 
 } // namespace
 
-class TestMusic : public QObject
+class TestMusic : public QObject, private PageFixture<MusicPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -87,13 +85,6 @@ private Q_SLOTS:
 
 private:
     void start(const QByteArray& file = {});
-    template <typename T> T* child(QObject* parent, const char* name) const
-    {
-        T* widget = parent->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("no control %s", name);
-        return widget;
-    }
     void click(QObject* parent, const char* name) const
     {
         QTest::mouseClick(child<QAbstractButton>(parent, name), Qt::LeftButton);
@@ -111,23 +102,14 @@ private:
         return saved;
     }
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_music;
     std::unique_ptr<TArtistMain> m_window;
-    std::unique_ptr<MusicPage> m_page;
     QStringList m_images;
 };
 
 void TestMusic::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestMusic::cleanup()
@@ -135,10 +117,7 @@ void TestMusic::cleanup()
     m_page.reset();
     m_window.reset();
     m_music.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
+    tearDown();
 }
 
 // As start-up prepares the table, then the page and its window.
@@ -154,18 +133,12 @@ void TestMusic::start(const QByteArray& file)
     m_page = std::make_unique<MusicPage>(*m_music, m_images, *m_host);
     m_window = std::make_unique<TArtistMain>();
     m_page->attachArtistWindow(*m_window);
-    m_page->resize(1300, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
+    showPage({1300, 800});
 }
 
 void TestMusic::clickRow(int row) const
 {
-    auto* grid = child<StringGrid>(m_page.get(), "StringGrid_Music2");
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 0);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(child<StringGrid>(m_page.get(), "StringGrid_Music2"), row);
 }
 
 void TestMusic::addThroughWindow_data()

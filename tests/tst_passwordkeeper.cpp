@@ -12,6 +12,7 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/Controls.h"
 #include "tests/support/GridInput.h"
 #include "tests/support/ProtectedValues.h"
 #include "tests/support/RecordingHost.h"
@@ -73,14 +74,6 @@ QStringList cellTexts(const GridTable& table)
             if (cell.size() >= 4)
                 cells << cell;
     return cells;
-}
-
-template <typename T> T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
 }
 
 bool isDigits(const QString& text, char first, char last)

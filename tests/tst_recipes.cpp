@@ -13,11 +13,9 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/PeerServer.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -103,7 +101,7 @@ const char* const kPlainPage =
 
 } // namespace
 
-class TestRecipes : public QObject
+class TestRecipes : public QObject, private PageFixture<RecipePage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -156,23 +154,14 @@ private:
     QStringList titles() const;
     void startServer();
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<GridTable> m_table;
-    std::unique_ptr<RecipePage> m_page;
     std::unique_ptr<PeerServer> m_server;
     std::unique_ptr<QTemporaryDir> m_serverDir;
 };
 
 void TestRecipes::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestRecipes::cleanup()
@@ -181,10 +170,7 @@ void TestRecipes::cleanup()
     m_table.reset();
     m_server.reset();
     m_serverDir.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
+    tearDown();
 }
 
 // As the main window prepares the table at start-up, then the page.
@@ -196,10 +182,7 @@ void TestRecipes::start(int kind)
     m_table->setColumnWidths({0, kind == 0 ? 320 : 300, 0, 0});
     m_table->sortByColumn(1);
     m_page = std::make_unique<RecipePage>(k, *m_table, *m_host);
-    m_page->resize(1100, 700);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
+    showPage({1100, 700});
 }
 
 void TestRecipes::click(const char* stem) const
@@ -220,9 +203,7 @@ void TestRecipes::clickRow(int row) const
 {
     auto* grid = m_page->findChild<StringGrid*>(QLatin1String(m_page->kind().gridName));
     QVERIFY(grid);
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 1);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(grid, row, 1);
 }
 
 QStringList TestRecipes::titles() const

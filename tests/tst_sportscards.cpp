@@ -11,10 +11,8 @@
 #include "store/GridTable.h"
 #include "store/StringGrid.h"
 #include "store/TableFile.h"
-#include "tests/support/RecordingHost.h"
-#include "tests/support/RecordingShell.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/GridInput.h"
+#include "tests/support/PageFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -84,7 +82,7 @@ QStringList headerOf(const QString& path)
 
 } // namespace
 
-class TestSportsCards : public QObject
+class TestSportsCards : public QObject, private PageFixture<SportsPage>
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -114,43 +112,23 @@ private:
     {
         return m_env->dataPath(QLatin1String(kLeagues[league].file));
     }
-    template <typename T> T* child(const QString& name) const
-    {
-        T* widget = m_page->findChild<T*>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
-    }
     void trigger(int league, const char* entry) const;
     void clickRow(int league, int row) const;
     void type(const char* field, const QString& text) const;
 
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<RecordingShell> m_shell;
-    std::unique_ptr<RecordingHost> m_host;
     std::array<std::unique_ptr<GridTable>, kLeagueCount> m_tables;
-    std::unique_ptr<SportsPage> m_page;
 };
 
 void TestSportsCards::init()
 {
-    m_env = std::make_unique<TestEnvironment>();
-    QDir().mkpath(m_env->dataRoot());
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_shell = std::make_unique<RecordingShell>();
-    m_host = std::make_unique<RecordingHost>();
+    setUp();
 }
 
 void TestSportsCards::cleanup()
 {
-    m_page.reset();
+    tearDown();
     for (auto& table : m_tables)
         table.reset();
-    m_host.reset();
-    m_shell.reset();
-    m_dialogs.reset();
-    m_env.reset();
 }
 
 // As the main window makes and loads the tables at start-up, then the page.
@@ -164,10 +142,7 @@ void TestSportsCards::start()
         tables[i] = m_tables[i].get();
     }
     m_page = std::make_unique<SportsPage>(tables, *m_host);
-    m_page->resize(1200, 800);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    m_page->pageShown();
+    showPage({1200, 800});
 }
 
 void TestSportsCards::trigger(int league, const char* entry) const
@@ -184,9 +159,7 @@ void TestSportsCards::clickRow(int league, int row) const
     auto* grid = child<StringGrid>(QLatin1String(kLeagues[league].gridName));
     QVERIFY(grid);
     child<QTabWidget>(QStringLiteral("PageControl_sports"))->setCurrentWidget(grid);
-    const QModelIndex index = grid->model()->index(grid->gridModel()->modelRow(row), 1);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    clickGridRow(grid, row, 1);
 }
 
 void TestSportsCards::type(const char* field, const QString& text) const

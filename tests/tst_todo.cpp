@@ -8,6 +8,7 @@
 #include "pim/todo/ToDoNavigationPanel.h"
 #include "platform/WindowsDate.h"
 #include "services/PageIndex.h"
+#include "tests/support/Controls.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
@@ -104,14 +105,6 @@ ToDoTask sampleTask(const QString& subject, const QStringList& notes = {})
     t.status = 2;
     t.completion = 40;
     return t;
-}
-
-template <typename T> T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
 }
 
 QString cellText(const ToDoListModel* model, int row, int column)

@@ -9,6 +9,20 @@
 
 namespace duv::test {
 
+QPoint gridCellCentre(StringGrid& grid, int row, int column)
+{
+    const QModelIndex index = grid.model()->index(grid.gridModel()->modelRow(row), column);
+    grid.scrollTo(index);
+    return grid.visualRect(index).center();
+}
+
+void clickGridRow(StringGrid* grid, int row, int column, Qt::KeyboardModifiers modifiers)
+{
+    QVERIFY(grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                      gridCellCentre(*grid, row, column));
+}
+
 void moveGridCursor(StringGrid& grid, GridMove how, int row, const QString& typeAhead)
 {
     grid.setFocus();
@@ -23,9 +37,7 @@ void moveGridCursor(StringGrid& grid, GridMove how, int row, const QString& type
         int column = 0;
         while (grid.isColumnHidden(column))
             ++column;
-        const QModelIndex index = grid.gridModel()->index(grid.gridModel()->modelRow(row), column);
-        grid.scrollTo(index);
-        const QPoint at = grid.visualRect(index).center();
+        const QPoint at = gridCellCentre(grid, row, column);
         // Sent to the view, not through the window system, so no context menu opens.
         QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
