@@ -51,11 +51,7 @@ QString trashFolder()
 
 QString writeJpeg(const QString& path, const QColor& colour = Qt::darkRed)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(QSize(60, 80), QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, QSize(60, 80));
 }
 
 QJsonObject route(const QString& match, const QString& body, int status = 200,

@@ -159,10 +159,7 @@ QString TestBillTracker::picture(const QString& name, QSize size) const
 
 QList<QStringList> TestBillTracker::savedRows() const
 {
-    GridTable saved(6);
-    if (LoadTable(saved, tableFile()) != LoadResult::Loaded)
-        return {};
-    return cellsOf(saved);
+    return loadedRows(tableFile(), 6);
 }
 
 void TestBillTracker::addRefused_data()

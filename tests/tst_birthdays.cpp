@@ -60,11 +60,7 @@ std::unique_ptr<GridTable> tableOf(const QList<QStringList>& rows)
 
 QString writeJpeg(const QString& path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, Qt::blue, QSize(40, 50));
 }
 
 } // namespace
@@ -137,10 +133,7 @@ void TestBirthdays::clickRow(int row) const
 
 QList<QStringList> TestBirthdays::savedRows() const
 {
-    GridTable saved(6);
-    if (LoadTable(saved, tableFile()) != LoadResult::Loaded)
-        return {};
-    return cellsOf(saved).mid(1);
+    return loadedRows(tableFile(), 6).mid(1);
 }
 
 void TestBirthdays::addStoresThePickedDateOrNone_data()

@@ -55,11 +55,7 @@ QByteArray bookLine(const QString& title, const QString& author, const QString& 
 
 QString writeJpeg(const QString& path, const QColor& colour, const QSize& size = QSize(60, 80))
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, size);
 }
 
 QStringList fileLines(const QByteArray& bytes)

@@ -37,11 +37,7 @@ QString pickerDate(const QDate& date)
 
 QString writeJpeg(const QString& path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, Qt::gray, QSize(30, 20));
 }
 
 } // namespace

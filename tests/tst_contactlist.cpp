@@ -149,11 +149,7 @@ void TestContactList::clickRow(int row, bool twice) const
 
 void TestContactList::setField(int column, const QString& text) const
 {
-    QWidget* widget = child<QWidget>(kFieldNames[column]);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->setText(text);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
-        memo->setPlainText(text);
+    setFieldText(child<QWidget>(kFieldNames[column]), text);
 }
 
 void TestContactList::trigger(const char* action) const
@@ -165,10 +161,7 @@ void TestContactList::trigger(const char* action) const
 
 QList<QStringList> TestContactList::savedRows() const
 {
-    GridTable saved(16);
-    if (LoadTable(saved, tableFile()) != LoadResult::Loaded)
-        return {};
-    return cellsOf(saved).mid(1);
+    return loadedRows(tableFile(), 16).mid(1);
 }
 
 void TestContactList::addRefusesABlankFirstName_data()

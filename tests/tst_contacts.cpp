@@ -65,11 +65,7 @@ QByteArray fileOf(const QList<QStringList>& contacts)
 
 QString writeJpeg(const QString& path, const QColor& colour)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, QSize(40, 50));
 }
 
 } // namespace
@@ -167,19 +163,12 @@ QString TestContacts::field(int column) const
 
 void TestContacts::setField(int column, const QString& text) const
 {
-    QWidget* widget = child<QWidget>(kFieldNames[column]);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->setText(text);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
-        memo->setPlainText(text);
+    setFieldText(child<QWidget>(kFieldNames[column]), text);
 }
 
 QList<QStringList> TestContacts::savedRows() const
 {
-    GridTable saved(14);
-    if (LoadTable(saved, contactsFile()) != LoadResult::Loaded)
-        return {};
-    return cellsOf(saved).mid(1);
+    return loadedRows(contactsFile(), 14).mid(1);
 }
 
 void TestContacts::countAtStart_data()

@@ -48,11 +48,7 @@ const QString kImageSaved =
 
 QString writeJpeg(const QString& path, const QColor& colour)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, QSize(60, 40));
 }
 
 } // namespace

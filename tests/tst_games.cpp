@@ -96,11 +96,7 @@ QByteArray fileOf(const QList<QStringList>& rows)
 
 QString writeJpeg(const QString& path, const QColor& colour)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(QSize(40, 60), QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, QSize(40, 60));
 }
 
 } // namespace

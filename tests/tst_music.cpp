@@ -44,11 +44,7 @@ QByteArray albumLine(const QString& artist, const QString& title, const QString&
 
 QString writeJpeg(const QString& path, const QColor& colour)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, QSize(40, 50));
 }
 
 } // namespace

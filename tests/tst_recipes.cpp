@@ -65,11 +65,7 @@ const QByteArray kHeader = "#,Title,Col2,Col3\r\n";
 
 QString writeJpeg(const QString& path, const QColor& colour = Qt::darkRed)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, QSize(64, 48));
 }
 
 const RecipeKind& kindOf(int k)

@@ -18,6 +18,7 @@
 
 using namespace duv;
 using duv::test::cellsOf;
+using duv::test::loadedRows;
 
 using Rows = QList<QStringList>;
 Q_DECLARE_METATYPE(Rows)
@@ -93,14 +94,6 @@ QStringList book(int fixed, const QString& number, const QString& title, const Q
         r << number;
     r += QStringList{title, author, "", "", ""};
     return r;
-}
-
-Rows loadedRows(const QString& path, int columns)
-{
-    GridTable loaded(columns);
-    if (LoadTable(loaded, path) != LoadResult::Loaded)
-        return {};
-    return cellsOf(loaded);
 }
 
 } // namespace

@@ -38,11 +38,7 @@ const QString kChanged = QStringLiteral("Confirmation, You have changed your spo
 
 QString writeJpeg(const QString& path, const QColor& colour)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(QSize(40, 56), QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path, "JPG");
-    return path;
+    return writeSolidJpeg(path, colour, QSize(40, 56));
 }
 
 // A league file of cards: row numbers and names, the other columns empty.

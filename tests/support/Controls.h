@@ -1,6 +1,8 @@
 #pragma once
 // Finds a window's controls by their object names, as the tests drive them.
+#include <QLineEdit>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QString>
 
 namespace duv::test {
@@ -18,6 +20,15 @@ template <typename T> T* child(const QObject* parent, const QString& name)
 template <typename T> T* child(const QObject* parent, const char* name)
 {
     return child<T>(parent, QString::fromLatin1(name));
+}
+
+// Types into a one-line field or a memo: record forms have both.
+inline void setFieldText(QWidget* field, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+        memo->setPlainText(text);
 }
 
 } // namespace duv::test

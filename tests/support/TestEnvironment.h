@@ -2,6 +2,8 @@
 // Everything a test runs in: a temporary drive folder and temporary XDG folders, so no test
 // touches the real home, plus helpers to lay out data roots and files.
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,5 +33,7 @@ private:
 // Writes bytes to a file, creating its folder.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+// Writes a JPEG picture of one colour, creating its folder; returns the path.
+QString writeSolidJpeg(const QString& path, const QColor& colour, QSize size);
 
 } // namespace duv::test
