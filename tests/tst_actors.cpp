@@ -182,14 +182,9 @@ void TestActors::setRows(const QList<QStringList>& rows)
 void TestActors::startServer(const QJsonArray& routes)
 {
     m_serverDir = std::make_unique<QTemporaryDir>();
-    QFile file(m_serverDir->filePath(QStringLiteral("routes.json")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(routes).toJson());
-    file.close();
     m_server = std::make_unique<PeerServer>();
-    QVERIFY(m_server->start(QStringLiteral("http_routes.py"),
-                            {QStringLiteral("--routes"), file.fileName(), QStringLiteral("--log"),
-                             m_serverDir->filePath(QStringLiteral("log.txt"))}));
+    QVERIFY(m_server->startRoutes(routes, m_serverDir->path(),
+                                  m_serverDir->filePath(QStringLiteral("log.txt"))));
     SetUserSetting(QStringLiteral("Hosts/Wikipedia"),
                    QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port()));
 }

@@ -491,12 +491,9 @@ void TestLyrics::downloadCover()
         routes << QJsonObject{{"match", "/image/thumb/600x600bb.jpg"},
                               {"type", "image/jpeg"},
                               {"body_file", artworkFile}};
-    const QString routesFile = dir.filePath(QStringLiteral("routes.json"));
-    writeFile(routesFile, QJsonDocument(routes).toJson());
     const QString requests = dir.filePath(QStringLiteral("requests.log"));
     PeerServer server;
-    QVERIFY(server.start(QStringLiteral("http_routes.py"), {QStringLiteral("--routes"), routesFile,
-                                                            QStringLiteral("--log"), requests}));
+    QVERIFY(server.startRoutes(routes, dir.path(), requests));
     SetUserSetting(QStringLiteral("Hosts/iTunes"),
                    QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
 

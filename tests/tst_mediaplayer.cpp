@@ -325,20 +325,15 @@ void TestMediaPlayer::addToMovieProgramReachesTheLookup()
     QFETCH(QStringList, messages);
 
     QTemporaryDir serverDir;
-    const QString routes = serverDir.filePath(QStringLiteral("routes.json"));
-    writeFile(
-        routes,
-        QJsonDocument(QJsonArray{QJsonObject{
-                          {QStringLiteral("match"), QStringLiteral("s=")},
-                          {QStringLiteral("status"), 200},
-                          {QStringLiteral("type"), QStringLiteral("application/json")},
-                          {QStringLiteral("body"),
-                           QStringLiteral(R"({"Response":"False","Error":"Movie not found!"})")}}})
-            .toJson());
+    const QJsonArray routes{
+        QJsonObject{{QStringLiteral("match"), QStringLiteral("s=")},
+                    {QStringLiteral("status"), 200},
+                    {QStringLiteral("type"), QStringLiteral("application/json")},
+                    {QStringLiteral("body"),
+                     QStringLiteral(R"({"Response":"False","Error":"Movie not found!"})")}}};
     const QString log = serverDir.filePath(QStringLiteral("log.txt"));
     PeerServer server;
-    QVERIFY(server.start(QStringLiteral("http_routes.py"),
-                         {QStringLiteral("--routes"), routes, QStringLiteral("--log"), log}));
+    QVERIFY(server.startRoutes(routes, serverDir.path(), log));
     SetUserSetting(QStringLiteral("Hosts/OMDb"),
                    QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     m_env->writeDataFile(QStringLiteral("settings.ini"), "[Movies]\r\nOMDbApiKey=plainKey\r\n");

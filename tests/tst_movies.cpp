@@ -213,15 +213,9 @@ void TestMovies::makePage(const QString& key)
 void TestMovies::startServer(const QJsonArray& routes)
 {
     m_serverDir = std::make_unique<QTemporaryDir>();
-    const QString routesFile = m_serverDir->filePath(QStringLiteral("routes.json"));
-    QFile file(routesFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(routes).toJson());
-    file.close();
     m_server = std::make_unique<PeerServer>();
-    QVERIFY(m_server->start(QStringLiteral("http_routes.py"),
-                            {QStringLiteral("--routes"), routesFile, QStringLiteral("--log"),
-                             m_serverDir->filePath(QStringLiteral("log.txt"))}));
+    QVERIFY(m_server->startRoutes(routes, m_serverDir->path(),
+                                  m_serverDir->filePath(QStringLiteral("log.txt"))));
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
     SetUserSetting(QStringLiteral("Hosts/OMDb"), base);
     SetUserSetting(QStringLiteral("Hosts/YouTube"), base);

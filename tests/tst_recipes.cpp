@@ -227,14 +227,8 @@ void TestRecipes::startServer()
                     {QStringLiteral("body_file"), picture},
                     {QStringLiteral("type"), QStringLiteral("image/jpeg")}},
     };
-    const QString routesFile = m_serverDir->filePath(QStringLiteral("routes.json"));
-    QFile file(routesFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(routes).toJson());
-    file.close();
     m_server = std::make_unique<PeerServer>();
-    QVERIFY(m_server->start(QStringLiteral("http_routes.py"),
-                            {QStringLiteral("--routes"), routesFile}));
+    QVERIFY(m_server->startRoutes(routes, m_serverDir->path()));
 }
 
 // ---- Reading recipes off web pages ---------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "tests/support/PeerServer.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QTcpServer>
 
 namespace duv::test {
@@ -51,6 +54,16 @@ void PeerServer::stop()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+}
+
+bool PeerServer::startRoutes(const QJsonArray& routes, const QString& folder, const QString& log)
+{
+    const QString file = folder + QStringLiteral("/routes.json");
+    writeFile(file, QJsonDocument(routes).toJson());
+    QStringList arguments{QStringLiteral("--routes"), file};
+    if (!log.isEmpty())
+        arguments << QStringLiteral("--log") << log;
+    return start(QStringLiteral("http_routes.py"), arguments);
 }
 
 } // namespace duv::test
