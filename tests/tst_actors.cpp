@@ -191,10 +191,7 @@ void TestActors::startServer(const QJsonArray& routes)
 
 QStringList TestActors::serverLog() const
 {
-    QFile file(m_serverDir->filePath(QStringLiteral("log.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return PeerServer::logLines(m_serverDir->filePath(QStringLiteral("log.txt")));
 }
 
 void TestActors::runLookup(const char* action)

@@ -223,10 +223,7 @@ void TestMovies::startServer(const QJsonArray& routes)
 
 QStringList TestMovies::serverLog() const
 {
-    QFile file(m_serverDir->filePath(QStringLiteral("log.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return PeerServer::logLines(m_serverDir->filePath(QStringLiteral("log.txt")));
 }
 
 void TestMovies::runAndWait(QPushButton* button)

@@ -325,8 +325,7 @@ void TestNotes::newsArrivesOnSlideOut()
     QVERIFY(news->plainText().contains(QStringLiteral("Backups are twice as fast.")));
     QTRY_VERIFY(news->isNewsShown());
 
-    const QStringList requests =
-        QString::fromUtf8(readFile(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList requests = PeerServer::logLines(log);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().section(QLatin1Char('\t'), 0, 0), QStringLiteral("/news.html"));
     QVERIFY(

@@ -66,4 +66,9 @@ bool PeerServer::startRoutes(const QJsonArray& routes, const QString& folder, co
     return start(QStringLiteral("http_routes.py"), arguments);
 }
 
+QStringList PeerServer::logLines(const QString& log)
+{
+    return QString::fromUtf8(readFile(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace duv::test

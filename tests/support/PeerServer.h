@@ -19,6 +19,8 @@ public:
     // Runs http_routes.py over the routes, written to routes.json in folder; with a log, each
     // path asked for is appended to it.
     bool startRoutes(const QJsonArray& routes, const QString& folder, const QString& log = {});
+    // The requests a peer appended to its log, one a line; none before the first.
+    static QStringList logLines(const QString& log);
     void stop();
     int port() const { return m_port; }
     QString output() const { return m_output; }
