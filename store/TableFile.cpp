@@ -186,13 +186,16 @@ private:
     }
 
     // Adds the cell of the record's bytes [from, to): with `unquote`, doubled quotes stand for
-    // one; line tabs stand for line breaks.
-    void put(GridRow::Builder& cells, qsizetype from, qsizetype to, bool unquote)
+    // one; line tabs stand for line breaks. Inlined at each call, since nearly every cell is a
+    // plain copy; the rare escaped copy stays out of line.
+    [[gnu::always_inline]] void put(GridRow::Builder& cells, qsizetype from, qsizetype to,
+                                    bool unquote)
     {
         const char* s = m_rec.data() + from;
         const qsizetype n = to - from;
-        const bool tabs = m_tabs && std::memchr(s, kLineTabByte, size_t(n)) != nullptr;
-        if (!tabs && !unquote) {
+        if (unquote || (m_tabs && std::memchr(s, kLineTabByte, size_t(n)) != nullptr)) {
+            putEscaped(s, n, unquote);
+        } else {
 #if defined(__SSE2__)
             // Sixteen bytes at a time while the record holds them; what is written past the
             // cell lies in the room reserved for the record and is overwritten by the next.
@@ -205,20 +208,23 @@ private:
                 if (n > 0)
                 std::memcpy(m_out, s, size_t(n));
             m_out += n;
-        } else {
-            for (qsizetype i = 0; i < n; ++i) {
-                const char c = s[i];
-                if (c == kLineTabByte) {
-                    *m_out++ = '\r';
-                    *m_out++ = '\n';
-                    continue;
-                }
-                *m_out++ = c;
-                if (unquote && c == kQuoteByte && i + 1 < n && s[i + 1] == kQuoteByte)
-                    ++i;
-            }
         }
         cells.endCell(m_out);
+    }
+
+    [[gnu::noinline]] void putEscaped(const char* s, qsizetype n, bool unquote)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = s[i];
+            if (c == kLineTabByte) {
+                *m_out++ = '\r';
+                *m_out++ = '\n';
+                continue;
+            }
+            *m_out++ = c;
+            if (unquote && c == kQuoteByte && i + 1 < n && s[i + 1] == kQuoteByte)
+                ++i;
+        }
     }
 
     Bytes m_rec;
