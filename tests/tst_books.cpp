@@ -436,6 +436,10 @@ void TestBooks::coverWebSearch_data()
     QTest::newRow("ampersand stays in the title")
         << QStringLiteral("War & Peace") << QString()
         << QStringLiteral("https://www.google.com/search?tbm=isch&q=War+%26+Peace+Book+Cover");
+    // A "+" left as it is would be read as a blank ("C++" searched as "C").
+    QTest::newRow("plus stays in the title")
+        << QStringLiteral("C++ Primer") << QString()
+        << QStringLiteral("https://www.google.com/search?tbm=isch&q=C%2B%2B+Primer+Book+Cover");
 }
 
 void TestBooks::coverWebSearch()
