@@ -16,7 +16,6 @@
 #include "store/PictureLoader.h"
 #include "store/RecordForm.h"
 #include "store/StringGrid.h"
-#include "store/TableFile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -636,16 +635,13 @@ QStringList InventoryPage::fieldTexts() const
 
 bool InventoryPage::saveOrRollBack(const GridRows& before, int current)
 {
-    if (SaveTable(m_items, DataPath(kFile))) {
-        m_host.markFilePresent(kFile);
-        return true;
-    }
     const RecordForm::Hold hold(*m_form);
-    GridRows rows = before;
-    m_items.replaceRows(std::move(rows), m_items.columnCount());
-    m_items.setCurrentRow(current);
-    m_items.setSelection(current, current);
-    return false;
+    if (!m_form->saveOrRestore(before, current)) {
+        m_items.setSelection(current, current);
+        return false;
+    }
+    m_host.markFilePresent(kFile);
+    return true;
 }
 
 void InventoryPage::addItem(bool confirm)

@@ -529,17 +529,14 @@ void RecipePage::saveRecipe()
         m_table.setCell(row, m_kind.pictureColumn, m_imagePath->text());
         m_table.setCell(row, m_kind.recipeColumn, recipeCell());
     }
-    // The drink list stays in title order; the food list is sorted when a recipe is added.
-    const bool saved = m_kind.writesAfterEachChange
-                           ? finish()
-                           : m_form->sortAndSave(ColTitle, before, row, [] { return true; });
-    if (!saved) {
-        // The fields keep what was typed, for another try.
-        const RecordForm::Hold hold(*m_form);
-        m_table.replaceRows(std::move(before), m_table.columnCount());
-        m_table.setCurrentRow(row);
+    // The drink list stays in title order; the food list is sorted when a recipe is added. A
+    // failed write puts the rows back; the fields keep what was typed, for another try.
+    const bool saved =
+        m_kind.writesAfterEachChange
+            ? m_form->saveOrRestore(std::move(before), row, [this] { return finish(); })
+            : m_form->sortAndSave(ColTitle, std::move(before), row, [] { return true; });
+    if (!saved)
         return;
-    }
     m_view->setPlainText(m_editor->toPlainText());
     dialogs().showMessage(text(m_kind.changed));
     hidePanel();
@@ -555,11 +552,8 @@ void RecipePage::deleteRecipe()
         const RecordForm::Hold hold(*m_form);
         m_table.removeRow(row);
         m_table.renumber();
-        if (!finish()) {
-            m_table.replaceRows(std::move(before), m_table.columnCount());
-            m_table.setCurrentRow(row);
+        if (!m_form->saveOrRestore(std::move(before), row, [this] { return finish(); }))
             return;
-        }
     }
     m_search->deselect();
     m_search->clear();
